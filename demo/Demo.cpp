@@ -1,0 +1,6 @@
+#include "Demo.h"
+
+Demo::Demo()
+    : GL3Application("OpenGL 3 - Parvane")
+{
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "GL3Application.h"
+
+class Demo : public tovrel::GL3Application {
+public:
+    Demo();
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <windows.h>
+
+namespace tovrel {
+
+// Base class of an OpenGL 3 application: one window, its device and rendering contexts, the
+// message loop with a fixed update step, and the switch to borderless full screen. A program
+// derives from it, overrides the virtual operations, and calls run() once.
+class GL3Application {
+public:
+    explicit GL3Application(const char* title);
+    virtual ~GL3Application();
+
+    GL3Application(const GL3Application&) = delete;
+    GL3Application& operator=(const GL3Application&) = delete;
+
+    // The whole life of the program; the result is its exit code.
+    int run();
+
+    // Switches between the framed window and a borderless topmost window covering the screen.
+    void toggleFullScreen();
+
+    // Sample-count setting read when the rendering context is made: 0 an ordinary pixel format,
+    // -1 the best multisampled one available, any other value that many samples.
+    int desiredSamples;
+    // When set before run(), the window is first shown in full screen.
+    bool startFullScreen;
+
+protected:
+    // Called once the rendering context is current, with the parsed command line.
+    virtual void init(int argc, char** argv);
+    // Draws one frame; the main loop swaps the buffers afterwards.
+    virtual void render();
+    // Called once the main loop has ended, and when start-up or a frame failed.
+    virtual void shutdown();
+    // One fixed update step of `step` seconds.
+    virtual void update(float step);
+    // Every window message except WM_DESTROY ends here; the result is the window procedure's.
+    virtual LRESULT msgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    bool createWindow();
+    void createGLContext();
+    void releaseResources();
+    int mainLoop();
+
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    const char* windowTitle;
+    HWND hWnd;
+    HINSTANCE hInstance;
+    HDC hDC;
+    HGLRC hRC;
+    int windowWidth;
+    int windowHeight;
+    int exitCode;
+    DWORD savedExStyle;
+    DWORD savedStyle;
+    float accumulatedTime;
+    bool isFullScreen;
+    bool isActive;
+    RECT savedWindowRect;
+    WNDCLASSEXA windowClass;
+};
+
+} // namespace tovrel

@@ -1,0 +1,88 @@
+#pragma once
+
+// The OpenGL 1.5, 2.0 and 3.0 functions that the system's OpenGL library does not export. Each is
+// called by its OpenGL name; the name stands for a wrapper that finds the driver's function with
+// wglGetProcAddress on its first call and keeps the address for the rest of the process. The first
+// call of each must come while the application's OpenGL 3 context is current.
+//
+// The wrappers live in the namespace tovrel, out of the way of any declarations of the same names
+// in the platform's headers.
+
+#include <windows.h>
+
+#include <GL/gl.h>
+
+#include <cstddef>
+
+#ifndef GL_ARRAY_BUFFER
+#define GL_ARRAY_BUFFER 0x8892
+#endif
+#ifndef GL_STATIC_DRAW
+#define GL_STATIC_DRAW 0x88E4
+#endif
+#ifndef GL_FRAGMENT_SHADER
+#define GL_FRAGMENT_SHADER 0x8B30
+#endif
+#ifndef GL_VERTEX_SHADER
+#define GL_VERTEX_SHADER 0x8B31
+#endif
+#ifndef GL_DELETE_STATUS
+#define GL_DELETE_STATUS 0x8B80
+#endif
+#ifndef GL_COMPILE_STATUS
+#define GL_COMPILE_STATUS 0x8B81
+#endif
+#ifndef GL_LINK_STATUS
+#define GL_LINK_STATUS 0x8B82
+#endif
+#ifndef GL_INFO_LOG_LENGTH
+#define GL_INFO_LOG_LENGTH 0x8B84
+#endif
+#ifndef GL_SHADER_SOURCE_LENGTH
+#define GL_SHADER_SOURCE_LENGTH 0x8B88
+#endif
+
+namespace tovrel {
+
+typedef char GLchar;
+typedef std::ptrdiff_t GLsizeiptr;
+
+// result, name, parameters, arguments
+#define TOVREL_GL_ENTRY_POINTS(X)                                                                          \
+    X(void, glBindBuffer, (GLenum target, GLuint buffer), (target, buffer))                                \
+    X(void, glDeleteBuffers, (GLsizei n, const GLuint* buffers), (n, buffers))                             \
+    X(void, glGenBuffers, (GLsizei n, GLuint* buffers), (n, buffers))                                      \
+    X(void, glBufferData, (GLenum target, GLsizeiptr size, const void* data, GLenum usage),               \
+      (target, size, data, usage))                                                                         \
+    X(void, glAttachShader, (GLuint program, GLuint shader), (program, shader))                            \
+    X(void, glCompileShader, (GLuint shader), (shader))                                                    \
+    X(GLuint, glCreateProgram, (), ())                                                                     \
+    X(GLuint, glCreateShader, (GLenum type), (type))                                                       \
+    X(void, glDeleteProgram, (GLuint program), (program))                                                  \
+    X(void, glDeleteShader, (GLuint shader), (shader))                                                     \
+    X(void, glEnableVertexAttribArray, (GLuint index), (index))                                            \
+    X(GLint, glGetAttribLocation, (GLuint program, const GLchar* name), (program, name))                   \
+    X(void, glGetProgramiv, (GLuint program, GLenum pname, GLint* params), (program, pname, params))       \
+    X(void, glGetProgramInfoLog, (GLuint program, GLsizei bufSize, GLsizei* length, GLchar* infoLog),      \
+      (program, bufSize, length, infoLog))                                                                 \
+    X(void, glGetShaderiv, (GLuint shader, GLenum pname, GLint* params), (shader, pname, params))          \
+    X(void, glGetShaderInfoLog, (GLuint shader, GLsizei bufSize, GLsizei* length, GLchar* infoLog),        \
+      (shader, bufSize, length, infoLog))                                                                  \
+    X(GLboolean, glIsProgram, (GLuint program), (program))                                                 \
+    X(GLboolean, glIsShader, (GLuint shader), (shader))                                                    \
+    X(void, glLinkProgram, (GLuint program), (program))                                                    \
+    X(void, glShaderSource, (GLuint shader, GLsizei count, const GLchar** string, const GLint* length),    \
+      (shader, count, string, length))                                                                     \
+    X(void, glUseProgram, (GLuint program), (program))                                                     \
+    X(void, glVertexAttribPointer,                                                                         \
+      (GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, const void* pointer),  \
+      (index, size, type, normalized, stride, pointer))                                                    \
+    X(void, glBindVertexArray, (GLuint array), (array))                                                    \
+    X(void, glDeleteVertexArrays, (GLsizei n, const GLuint* arrays), (n, arrays))                          \
+    X(void, glGenVertexArrays, (GLsizei n, GLuint* arrays), (n, arrays))
+
+#define TOVREL_DECLARE_GL_ENTRY_POINT(Result, name, Parameters, Arguments) Result name Parameters;
+TOVREL_GL_ENTRY_POINTS(TOVREL_DECLARE_GL_ENTRY_POINT)
+#undef TOVREL_DECLARE_GL_ENTRY_POINT
+
+} // namespace tovrel

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Keyboard.h"
+#include "Mouse.h"
+
+namespace tovrel {
+
+// The process-wide input objects, created during static initialisation (the mouse first, then the
+// keyboard), so they exist from before WinMain until the process ends.
+extern Mouse& mouse;
+extern Keyboard& keyboard;
+
+} // namespace tovrel

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what building and running Parvane on Debian needs: the MinGW-w64 i686 cross compiler,
+# 32-bit Wine with Mesa's software OpenGL driver, a virtual X display with a window manager,
+# xdotool and imagemagick for driving and photographing windows, and GoogleTest's sources.
+# Quiet and idempotent: when everything is present it only checks and returns.
+set -euo pipefail
+
+packages=(
+  cmake make
+  g++-mingw-w64-i686-posix mingw-w64-i686-dev
+  wine wine32:i386
+  libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
+  xvfb xauth openbox xdotool x11-apps x11-utils imagemagick
+  googletest
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  [ "$status" = installed ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+echo "Installing: ${missing[*]}" >&2
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq >/dev/null
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null >/dev/null

@@ -1,0 +1,90 @@
+# Sourced by the tools that run Windows programs: a private, quiet Wine prefix per screen size,
+# each on a virtual X display of that size with a window manager (without one, X keyboard focus
+# is never given and activation messages do not come) and a persistent wineserver (a warm server
+# starts a program in about a tenth of a second instead of seconds).
+#
+#   wine_env_up ROOT SCREEN   starts (or finds running) the environment ROOT/SCREEN and exports
+#                             WINEPREFIX, WINEARCH, WINEDEBUG, WINEDLLOVERRIDES and DISPLAY for it.
+#                             SCREEN is WIDTHxHEIGHT, or "host" for the caller's own DISPLAY.
+#   wine_env_down ROOT        stops every environment under ROOT.
+
+wine_env_quiet_overrides="mscoree,mshtml,winemenubuilder.exe="
+
+wine_env_alive() {
+  [ -f "$1" ] && kill -0 "$(cat "$1")" 2>/dev/null
+}
+
+# Starts a background process that outlives the caller, detached from its terminal and its pipes
+# (a test runner would otherwise wait for them), and records its pid.
+wine_env_spawn() {
+  local pidfile=$1 log=$2
+  shift 2
+  setsid "$@" </dev/null >>"$log" 2>&1 &
+  echo $! >"$pidfile"
+}
+
+wine_env_start_display() {
+  local dir=$1 screen=$2
+  rm -f "$dir/display"
+  wine_env_spawn "$dir/xvfb.pid" "$dir/xvfb.log" \
+    sh -c 'exec Xvfb -displayfd 5 -screen 0 "$1x24" -nolisten tcp -noreset 5>"$2"' sh "$screen" "$dir/display.new"
+  local i
+  for i in $(seq 100); do
+    [ -s "$dir/display.new" ] && break
+    sleep 0.1
+  done
+  [ -s "$dir/display.new" ] || { echo "wine-env: Xvfb did not start (see $dir/xvfb.log)" >&2; return 1; }
+  echo ":$(cat "$dir/display.new")" >"$dir/display"
+  rm -f "$dir/display.new"
+  DISPLAY=$(cat "$dir/display") wine_env_spawn "$dir/openbox.pid" "$dir/openbox.log" openbox --sm-disable
+  # Give the window manager a moment to take the screen before the first window maps.
+  for i in $(seq 50); do
+    DISPLAY=$(cat "$dir/display") xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+    sleep 0.1
+  done
+}
+
+wine_env_up() {
+  local root=$1 screen=$2
+  local dir="$root/$screen"
+  mkdir -p "$dir"
+  export WINEPREFIX="$dir/prefix" WINEARCH=win32 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="${PARVANE_DLL_OVERRIDES:+$PARVANE_DLL_OVERRIDES;}$wine_env_quiet_overrides"
+
+  exec 9>"$dir/lock"
+  flock 9
+  if [ "$screen" != host ] && ! { wine_env_alive "$dir/xvfb.pid" && [ -s "$dir/display" ]; }; then
+    wine_env_start_display "$dir" "$screen" || { flock -u 9; return 1; }
+  fi
+  [ "$screen" = host ] || export DISPLAY="$(cat "$dir/display")"
+
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot -i </dev/null >>"$dir/wine.log" 2>&1
+    # A crash ends the process instead of waiting in a dialog for someone to click it away.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+      </dev/null >>"$dir/wine.log" 2>&1
+  fi
+  if ! wine_env_alive "$dir/wineserver.pid"; then
+    wine_env_spawn "$dir/wineserver.pid" "$dir/wineserver.log" wineserver -p -f
+    # Start Wine's own services now, with their output going to the log rather than to whoever
+    # runs the first program.
+    wine cmd /c exit </dev/null >>"$dir/wine.log" 2>&1
+  fi
+  flock -u 9
+  exec 9>&-
+}
+
+wine_env_down() {
+  local root=$1 dir
+  for dir in "$root"/*/; do
+    [ -d "$dir" ] || continue
+    WINEPREFIX="$dir/prefix" wineserver -k 2>/dev/null
+    local p
+    for p in openbox xvfb wineserver; do
+      wine_env_alive "$dir/$p.pid" && kill "$(cat "$dir/$p.pid")" 2>/dev/null
+      rm -f "$dir/$p.pid"
+    done
+    rm -f "$dir/display"
+  done
+  return 0
+}
