@@ -1,0 +1,61 @@
+#pragma once
+
+#include "GL3Application.h"
+
+#include <vector>
+
+// An application whose protected state the tests can reach, and which records the messages that
+// reach its msgProc hook.
+class ProbeApplication : public tovrel::GL3Application {
+public:
+    ProbeApplication() : GL3Application("OpenGL 3 - Parvane") {}
+
+    using GL3Application::createWindow;
+    using GL3Application::exitCode;
+    using GL3Application::hWnd;
+    using GL3Application::isActive;
+    using GL3Application::isFullScreen;
+    using GL3Application::releaseResources;
+    using GL3Application::windowHeight;
+    using GL3Application::windowWidth;
+
+    std::vector<UINT> hookedMessages;
+    // Cleared, the hook answers sent messages itself, so that the default handling cannot act on
+    // them (DefWindowProcA activates a window that is told it was activated).
+    bool passToDefault = true;
+
+protected:
+    LRESULT msgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        hookedMessages.push_back(message);
+        if (!passToDefault)
+            return 0;
+        return GL3Application::msgProc(hwnd, message, wParam, lParam);
+    }
+};
+
+// Dispatches every message waiting for this thread, as the main loop would.
+inline void pumpMessages()
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+// Pumps messages until `done` holds or the time limit has passed; the window manager answers a
+// window's moves asynchronously, with transient positions before the final one.
+template <typename Condition>
+bool pumpMessagesUntil(Condition done, DWORD timeLimitMilliseconds = 3000)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        pumpMessages();
+        if (done())
+            return true;
+        if (GetTickCount() - start > timeLimitMilliseconds)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+}

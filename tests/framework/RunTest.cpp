@@ -1,0 +1,224 @@
+#include "MessageBoxWatcher.h"
+#include "input/Keyboard.h"
+
+#include "GL3Application.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const failureCaption = "GL3Application Unhandled Exception";
+
+// An application whose virtual operations run what the test gives them and leave a trace.
+class ScriptedApplication : public tovrel::GL3Application {
+public:
+    ScriptedApplication() : GL3Application("OpenGL 3 - Parvane") {}
+
+    using GL3Application::exitCode;
+    using GL3Application::hWnd;
+    using GL3Application::isFullScreen;
+    using GL3Application::windowHeight;
+    using GL3Application::windowWidth;
+
+    std::function<void()> onInit, onUpdate, onRender, onShutdown;
+    std::vector<std::string> trace;
+    int updates = 0;
+    int renders = 0;
+
+protected:
+    void init(int, char**) override { step("init", onInit); }
+    void update(float step) override
+    {
+        ++updates;
+        EXPECT_EQ(step, 1.0f / 60.0f);
+        this->step("update", onUpdate);
+    }
+    void render() override
+    {
+        ++renders;
+        step("render", onRender);
+    }
+    void shutdown() override { step("shutdown", onShutdown); }
+
+private:
+    void step(const char* name, const std::function<void()>& action)
+    {
+        if (trace.empty() || trace.back() != name)
+            trace.push_back(name);
+        if (action)
+            action();
+    }
+};
+
+std::vector<std::string> trace(std::initializer_list<const char*> names)
+{
+    return std::vector<std::string>(names.begin(), names.end());
+}
+
+} // namespace
+
+TEST(Run, ClassAlreadyRegisteredIsReportedAsFailure)
+{
+    WNDCLASSEXA taken = {};
+    taken.cbSize = sizeof taken;
+    taken.lpfnWndProc = DefWindowProcA;
+    taken.hInstance = GetModuleHandleA(nullptr);
+    taken.lpszClassName = "GL3ApplicationWindowClass";
+    ASSERT_NE(RegisterClassExA(&taken), 0);
+
+    MessageBoxWatcher box(failureCaption);
+    ScriptedApplication application;
+    EXPECT_EQ(application.run(), 1);
+    EXPECT_EQ(box.text(), "The main window could not be created.");
+    EXPECT_TRUE(application.trace.empty());
+    // The class belongs to whoever registered it: it stays.
+    WNDCLASSEXA stillThere = {};
+    stillThere.cbSize = sizeof stillThere;
+    EXPECT_TRUE(GetClassInfoExA(GetModuleHandleA(nullptr), "GL3ApplicationWindowClass", &stillThere));
+}
+
+TEST(Run, FailureInInitShutsDownThenShowsTheBox)
+{
+    MessageBoxWatcher box(failureCaption);
+    ScriptedApplication application;
+    HGLRC contextAtInit = nullptr;
+    application.onInit = [&] {
+        contextAtInit = wglGetCurrentContext();
+        throw std::runtime_error("init went wrong");
+    };
+    application.onShutdown = [&] {
+        EXPECT_FALSE(box.boxSeen()) << "the box came before shutdown";
+        EXPECT_FALSE(IsWindowVisible(application.hWnd));
+        EXPECT_EQ(wglGetCurrentContext(), contextAtInit) << "the context was released before shutdown";
+    };
+    EXPECT_EQ(application.run(), 1);
+    EXPECT_EQ(application.trace, trace({"init", "shutdown"}));
+    EXPECT_EQ(box.boxCount(), 1);
+    EXPECT_EQ(box.text(), "init went wrong");
+    // The window stays, never shown, until the process ends.
+    EXPECT_TRUE(IsWindow(application.hWnd));
+    EXPECT_FALSE(IsWindowVisible(application.hWnd));
+}
+
+TEST(Run, ShutdownThatThrowsIsCalledAgain)
+{
+    MessageBoxWatcher box(failureCaption);
+    ScriptedApplication application;
+    int shutdowns = 0;
+    application.onInit = [&] { PostQuitMessage(0); };
+    application.onShutdown = [&] {
+        ++shutdowns;
+        throw std::runtime_error("shutdown went wrong");
+    };
+    EXPECT_EQ(application.run(), 1);
+    EXPECT_EQ(shutdowns, 2);
+    EXPECT_EQ(box.text(), "shutdown went wrong");
+}
+
+TEST(Run, ExitCodeIsTheOneAtDestruction)
+{
+    MessageBoxWatcher box(failureCaption);
+    ScriptedApplication application;
+    application.onInit = [&] {
+        application.exitCode = 5;
+        PostMessageA(application.hWnd, WM_CLOSE, 0, 0);
+    };
+    EXPECT_EQ(application.run(), 5);
+    EXPECT_EQ(application.trace.back(), "shutdown");
+    EXPECT_FALSE(box.boxSeen());
+}
+
+TEST(Run, QuitAlreadyQueuedEndsTheLoopBeforeAnyFrame)
+{
+    ScriptedApplication application;
+    application.onInit = [] { PostQuitMessage(3); };
+    EXPECT_EQ(application.run(), 3);
+    EXPECT_EQ(application.trace, trace({"init", "shutdown"}));
+}
+
+// The tests below run frames, which only an active window gets.
+
+TEST(MainLoop, RendersBeforeTheFirstUpdateAndStepsAtSixtyPerSecond)
+{
+    ScriptedApplication application;
+    DWORD start = 0;
+    application.onInit = [&] { start = GetTickCount(); };
+    application.onRender = [&] {
+        Sleep(5);
+        if (GetTickCount() - start > 1000)
+            PostMessageA(application.hWnd, WM_CLOSE, 0, 0);
+    };
+    EXPECT_EQ(application.run(), 0);
+    ASSERT_GE(application.trace.size(), 3u);
+    EXPECT_EQ(application.trace[1], "render");
+    // About a second of program time in fixed steps, however fast the frames ran.
+    EXPECT_GT(application.updates, 40);
+    EXPECT_LT(application.updates, 80);
+    EXPECT_GT(application.renders, application.updates);
+}
+
+TEST(MainLoop, KeyGoingDownIsPressedInTheFirstStepOfAFrameOnly)
+{
+    // Slow frames make every pass run several update steps.
+    ScriptedApplication application;
+    int pass = 0;
+    int stepInPass = 0;
+    std::vector<std::vector<int>> pressedSteps; // per pass, the steps in which the key read pressed
+    application.onRender = [&] {
+        ++pass;
+        stepInPass = 0;
+        pressedSteps.emplace_back();
+        Sleep(40);
+        if (pass == 20) {
+            BYTE keys[256] = {};
+            keys['K'] = 0x80;
+            SetKeyboardState(keys);
+        }
+        if (pass == 40)
+            PostMessageA(application.hWnd, WM_CLOSE, 0, 0);
+    };
+    application.onUpdate = [&] {
+        const tovrel::Keyboard& keyboard = tovrel::Keyboard::instance();
+        if (!pressedSteps.empty() && keyboard.keyPressed('K'))
+            pressedSteps.back().push_back(stepInPass);
+        if (pass >= 20) {
+            EXPECT_TRUE(keyboard.keyDown('K'));
+        }
+        ++stepInPass;
+    };
+    EXPECT_EQ(application.run(), 0);
+
+    int passesWithPress = 0;
+    for (size_t i = 0; i < pressedSteps.size(); ++i) {
+        if (pressedSteps[i].empty())
+            continue;
+        ++passesWithPress;
+        EXPECT_EQ(pressedSteps[i], std::vector<int>{0}) << "in pass " << i;
+    }
+    EXPECT_EQ(passesWithPress, 1) << "the key is pressed in exactly one step";
+    EXPECT_GT(application.updates, application.renders) << "frames this slow run several steps each";
+}
+
+TEST(MainLoop, StartFullScreenShowsTheWindowInFullScreen)
+{
+    ScriptedApplication application;
+    application.startFullScreen = true;
+    RECT firstFrame = {};
+    bool fullScreenAtFirstFrame = false;
+    application.onRender = [&] {
+        if (application.renders == 1) {
+            fullScreenAtFirstFrame = application.isFullScreen;
+            GetWindowRect(application.hWnd, &firstFrame);
+            PostMessageA(application.hWnd, WM_CLOSE, 0, 0);
+        }
+    };
+    EXPECT_EQ(application.run(), 0);
+    EXPECT_TRUE(fullScreenAtFirstFrame);
+    EXPECT_EQ(firstFrame.right - firstFrame.left, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(firstFrame.bottom - firstFrame.top, GetSystemMetrics(SM_CYSCREEN));
+}
