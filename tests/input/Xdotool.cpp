@@ -1,0 +1,51 @@
+#include "Xdotool.h"
+
+#include <windows.h>
+
+#include <fstream>
+
+namespace {
+
+const DWORD timeLimitMilliseconds = 10000;
+
+} // namespace
+
+// Wine starts a Unix program given by its Z: path, with this process's environment (DISPLAY
+// among it) and working directory, but hands back no process handle to wait on. So xdotool runs
+// inside a shell that writes its exit status to a file in the working directory, and this waits
+// for the file.
+::testing::AssertionResult xdotool(const std::string& arguments)
+{
+    const std::string statusFile = "xdotool-" + std::to_string(GetCurrentProcessId()) + ".status";
+    DeleteFileA(statusFile.c_str());
+    std::string commandLine = "Z:\\bin\\sh -c \"xdotool " + arguments + "; echo $? >" + statusFile +
+                              ".part && mv " + statusFile + ".part " + statusFile + "\"";
+
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return ::testing::AssertionFailure() << "could not start a shell for xdotool " << arguments
+                                             << " (error " << GetLastError() << ")";
+    for (HANDLE handle : {process.hThread, process.hProcess})
+        if (handle != nullptr)
+            CloseHandle(handle);
+
+    const DWORD start = GetTickCount();
+    for (;;) {
+        std::ifstream status(statusFile);
+        int exitCode = -1;
+        if (status >> exitCode) {
+            status.close();
+            DeleteFileA(statusFile.c_str());
+            if (exitCode != 0)
+                return ::testing::AssertionFailure() << "xdotool " << arguments << " exited with " << exitCode;
+            return ::testing::AssertionSuccess();
+        }
+        if (GetTickCount() - start > timeLimitMilliseconds)
+            return ::testing::AssertionFailure() << "xdotool " << arguments << " did not finish within "
+                                                 << timeLimitMilliseconds / 1000 << " s";
+        Sleep(5);
+    }
+}
