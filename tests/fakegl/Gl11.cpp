@@ -1,0 +1,105 @@
+// The OpenGL 1.1 functions of the system library that the framework and its tests call.
+
+#include "DriverState.h"
+
+#include <GL/gl.h>
+
+#include <string>
+
+using namespace fakegl;
+
+namespace {
+
+const GLenum GL_SAMPLES_QUERY = 0x80A9;
+const GLenum GL_MAJOR_VERSION_QUERY = 0x821B;
+const GLenum GL_MINOR_VERSION_QUERY = 0x821C;
+const GLenum GL_CONTEXT_FLAGS_QUERY = 0x821E;
+const GLenum GL_CONTEXT_PROFILE_MASK_QUERY = 0x9126;
+
+// Colours as thousandths in the record.
+int thousandths(GLclampf value)
+{
+    return static_cast<int>(value * 1000.0f + (value < 0 ? -0.5f : 0.5f));
+}
+
+} // namespace
+
+extern "C" {
+
+void APIENTRY glClear(GLbitfield mask)
+{
+    recordCall("glClear", mask);
+}
+
+void APIENTRY glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha)
+{
+    recordCall("glClearColor", thousandths(red), thousandths(green), thousandths(blue), thousandths(alpha));
+}
+
+void APIENTRY glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
+{
+    recordCall("glViewport", x, y, width, height);
+}
+
+void APIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count)
+{
+    recordCall("glDrawArrays", mode, first, count);
+}
+
+const GLubyte* APIENTRY glGetString(GLenum name)
+{
+    FakeGLCall& call = recordCall("glGetString", name);
+    static std::string version;
+    const char* text = nullptr;
+    if (currentContext != nullptr) {
+        const Context& context = contexts[currentContext];
+        version = std::to_string(context.major) + "." + std::to_string(context.minor) + " fakegl";
+        switch (name) {
+        case GL_VENDOR:
+            text = "Parvane tests";
+            break;
+        case GL_RENDERER:
+            text = "fakegl";
+            break;
+        case GL_VERSION:
+            text = version.c_str();
+            break;
+        case GL_EXTENSIONS:
+            text = script.hasGLExtensions ? script.glExtensions.c_str() : nullptr;
+            break;
+        default:
+            break;
+        }
+    }
+    call.result = text != nullptr;
+    return reinterpret_cast<const GLubyte*>(text);
+}
+
+void APIENTRY glGetIntegerv(GLenum name, GLint* value)
+{
+    recordCall("glGetIntegerv", name);
+    if (currentContext == nullptr)
+        return;
+    const Context& context = contexts[currentContext];
+    switch (name) {
+    case GL_MAJOR_VERSION_QUERY:
+        *value = context.major;
+        break;
+    case GL_MINOR_VERSION_QUERY:
+        *value = context.minor;
+        break;
+    case GL_CONTEXT_FLAGS_QUERY:
+        *value = context.flags;
+        break;
+    case GL_CONTEXT_PROFILE_MASK_QUERY:
+        *value = context.profileMask;
+        break;
+    case GL_SAMPLES_QUERY:
+        *value = samplesOf(pixelFormats[context.window]);
+        break;
+    default:
+        break;
+    }
+}
+
+} // extern "C"

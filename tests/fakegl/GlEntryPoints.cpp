@@ -1,0 +1,328 @@
+// The OpenGL 1.5, 2.0 and 3.0 functions that wglGetProcAddress hands out. Shader and program
+// objects keep just enough state to answer the queries a program object makes: every compile and
+// link succeeds and every info log is empty.
+
+#include "DriverState.h"
+
+#include <GL/gl.h>
+
+#include <cstddef>
+#include <cstring>
+#include <map>
+#include <set>
+
+using namespace fakegl;
+
+namespace {
+
+typedef char GLchar;
+typedef std::ptrdiff_t GLsizeiptr;
+
+const GLenum GL_DELETE_STATUS_QUERY = 0x8B80;
+const GLenum GL_COMPILE_STATUS_QUERY = 0x8B81;
+const GLenum GL_LINK_STATUS_QUERY = 0x8B82;
+const GLenum GL_INFO_LOG_LENGTH_QUERY = 0x8B84;
+const GLenum GL_SHADER_SOURCE_LENGTH_QUERY = 0x8B88;
+const GLenum GL_SHADER_TYPE_QUERY = 0x8B4F;
+
+struct Shader {
+    GLenum type;
+    // The source's length without its terminating zero; -1 while there is none.
+    int sourceLength;
+    bool compiled;
+    bool flaggedForDeletion;
+};
+
+struct Program {
+    std::set<GLuint> attached;
+    bool linked;
+};
+
+// Shaders and programs share one name space, as in OpenGL.
+GLuint nextObjectName = 1;
+std::map<GLuint, Shader> shaders;
+std::map<GLuint, Program> programs;
+GLuint nextBufferName = 1;
+GLuint nextVertexArrayName = 1;
+
+bool isAttached(GLuint shader)
+{
+    for (const auto& program : programs) {
+        if (program.second.attached.count(shader) != 0)
+            return true;
+    }
+    return false;
+}
+
+void giveNames(GLsizei n, GLuint* names, GLuint& next)
+{
+    for (GLsizei i = 0; i < n; ++i)
+        names[i] = next++;
+}
+
+void giveEmptyLog(GLsizei bufSize, GLsizei* length, GLchar* infoLog)
+{
+    if (length != nullptr)
+        *length = 0;
+    if (infoLog != nullptr && bufSize > 0)
+        infoLog[0] = '\0';
+}
+
+void APIENTRY bindBuffer(GLenum target, GLuint buffer)
+{
+    recordCall("glBindBuffer", target, buffer);
+}
+
+void APIENTRY deleteBuffers(GLsizei n, const GLuint* buffers)
+{
+    recordCall("glDeleteBuffers", n, buffers);
+}
+
+void APIENTRY genBuffers(GLsizei n, GLuint* buffers)
+{
+    recordCall("glGenBuffers", n, buffers);
+    giveNames(n, buffers, nextBufferName);
+}
+
+void APIENTRY bufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage)
+{
+    recordCall("glBufferData", target, size, data, usage);
+}
+
+void APIENTRY attachShader(GLuint program, GLuint shader)
+{
+    recordCall("glAttachShader", program, shader);
+    const auto found = programs.find(program);
+    if (found != programs.end() && shaders.count(shader) != 0)
+        found->second.attached.insert(shader);
+}
+
+void APIENTRY compileShader(GLuint shader)
+{
+    recordCall("glCompileShader", shader);
+    const auto found = shaders.find(shader);
+    if (found != shaders.end())
+        found->second.compiled = true;
+}
+
+GLuint APIENTRY createProgram()
+{
+    FakeGLCall& call = recordCall("glCreateProgram");
+    if (script.fails(fakeglFailCreateProgram))
+        return 0;
+    const GLuint name = nextObjectName++;
+    programs[name] = Program{{}, false};
+    call.result = static_cast<int>(name);
+    return name;
+}
+
+GLuint APIENTRY createShader(GLenum type)
+{
+    FakeGLCall& call = recordCall("glCreateShader", type);
+    const GLuint name = nextObjectName++;
+    shaders[name] = Shader{type, -1, false, false};
+    call.result = static_cast<int>(name);
+    return name;
+}
+
+void APIENTRY deleteProgram(GLuint program)
+{
+    recordCall("glDeleteProgram", program);
+    if (programs.erase(program) == 0)
+        return;
+    // Shaders flagged for deletion go once no program holds them any longer.
+    for (auto shader = shaders.begin(); shader != shaders.end();) {
+        if (shader->second.flaggedForDeletion && !isAttached(shader->first))
+            shader = shaders.erase(shader);
+        else
+            ++shader;
+    }
+}
+
+void APIENTRY deleteShader(GLuint shader)
+{
+    recordCall("glDeleteShader", shader);
+    const auto found = shaders.find(shader);
+    if (found == shaders.end())
+        return;
+    if (isAttached(shader))
+        found->second.flaggedForDeletion = true;
+    else
+        shaders.erase(found);
+}
+
+void APIENTRY enableVertexAttribArray(GLuint index)
+{
+    recordCall("glEnableVertexAttribArray", index);
+}
+
+GLint APIENTRY getAttribLocation(GLuint program, const GLchar* name)
+{
+    FakeGLCall& call = recordCall("glGetAttribLocation", program, name);
+    setText(call, name);
+    call.result = -1;
+    return -1;
+}
+
+void APIENTRY getProgramiv(GLuint program, GLenum pname, GLint* params)
+{
+    recordCall("glGetProgramiv", program, pname, params);
+    const auto found = programs.find(program);
+    if (found == programs.end())
+        return;
+    if (pname == GL_LINK_STATUS_QUERY)
+        *params = found->second.linked ? GL_TRUE : GL_FALSE;
+    else if (pname == GL_INFO_LOG_LENGTH_QUERY || pname == GL_DELETE_STATUS_QUERY)
+        *params = 0;
+}
+
+void APIENTRY getProgramInfoLog(GLuint program, GLsizei bufSize, GLsizei* length, GLchar* infoLog)
+{
+    recordCall("glGetProgramInfoLog", program, bufSize, length, infoLog);
+    if (programs.count(program) != 0)
+        giveEmptyLog(bufSize, length, infoLog);
+}
+
+void APIENTRY getShaderiv(GLuint shader, GLenum pname, GLint* params)
+{
+    recordCall("glGetShaderiv", shader, pname, params);
+    const auto found = shaders.find(shader);
+    if (found == shaders.end())
+        return;
+    const Shader& object = found->second;
+    switch (pname) {
+    case GL_SHADER_SOURCE_LENGTH_QUERY:
+        *params = object.sourceLength < 0 || script.fails(fakeglZeroShaderSourceLength) ? 0 : object.sourceLength + 1;
+        break;
+    case GL_COMPILE_STATUS_QUERY:
+        *params = object.compiled ? GL_TRUE : GL_FALSE;
+        break;
+    case GL_DELETE_STATUS_QUERY:
+        *params = object.flaggedForDeletion ? GL_TRUE : GL_FALSE;
+        break;
+    case GL_INFO_LOG_LENGTH_QUERY:
+        *params = 0;
+        break;
+    case GL_SHADER_TYPE_QUERY:
+        *params = static_cast<GLint>(object.type);
+        break;
+    default:
+        break;
+    }
+}
+
+void APIENTRY getShaderInfoLog(GLuint shader, GLsizei bufSize, GLsizei* length, GLchar* infoLog)
+{
+    recordCall("glGetShaderInfoLog", shader, bufSize, length, infoLog);
+    if (shaders.count(shader) != 0)
+        giveEmptyLog(bufSize, length, infoLog);
+}
+
+GLboolean APIENTRY isProgram(GLuint program)
+{
+    FakeGLCall& call = recordCall("glIsProgram", program);
+    call.result = programs.count(program) != 0 ? GL_TRUE : GL_FALSE;
+    return static_cast<GLboolean>(call.result);
+}
+
+GLboolean APIENTRY isShader(GLuint shader)
+{
+    FakeGLCall& call = recordCall("glIsShader", shader);
+    call.result = shaders.count(shader) != 0 && !script.fails(fakeglFailIsShader) ? GL_TRUE : GL_FALSE;
+    return static_cast<GLboolean>(call.result);
+}
+
+void APIENTRY linkProgram(GLuint program)
+{
+    recordCall("glLinkProgram", program);
+    const auto found = programs.find(program);
+    if (found != programs.end())
+        found->second.linked = true;
+}
+
+void APIENTRY shaderSource(GLuint shader, GLsizei count, const GLchar** string, const GLint* length)
+{
+    FakeGLCall& call = recordCall("glShaderSource", shader, count, string, length);
+    if (count > 0 && string != nullptr)
+        setText(call, string[0]);
+    const auto found = shaders.find(shader);
+    if (found == shaders.end())
+        return;
+    int total = 0;
+    for (GLsizei i = 0; i < count; ++i)
+        total += length != nullptr && length[i] >= 0 ? length[i] : static_cast<int>(std::strlen(string[i]));
+    found->second.sourceLength = total;
+}
+
+void APIENTRY useProgram(GLuint program)
+{
+    recordCall("glUseProgram", program);
+}
+
+void APIENTRY vertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                                  const void* pointer)
+{
+    recordCall("glVertexAttribPointer", index, size, type, normalized, stride, pointer);
+}
+
+void APIENTRY bindVertexArray(GLuint array)
+{
+    recordCall("glBindVertexArray", array);
+}
+
+void APIENTRY deleteVertexArrays(GLsizei n, const GLuint* arrays)
+{
+    recordCall("glDeleteVertexArrays", n, arrays);
+}
+
+void APIENTRY genVertexArrays(GLsizei n, GLuint* arrays)
+{
+    recordCall("glGenVertexArrays", n, arrays);
+    giveNames(n, arrays, nextVertexArrayName);
+}
+
+struct EntryPoint {
+    const char* name;
+    PROC function;
+};
+
+#define FAKEGL_ENTRY_POINT(name, function) {name, asProc(&function)}
+const EntryPoint entryPoints[] = {
+    FAKEGL_ENTRY_POINT("glBindBuffer", bindBuffer),
+    FAKEGL_ENTRY_POINT("glDeleteBuffers", deleteBuffers),
+    FAKEGL_ENTRY_POINT("glGenBuffers", genBuffers),
+    FAKEGL_ENTRY_POINT("glBufferData", bufferData),
+    FAKEGL_ENTRY_POINT("glAttachShader", attachShader),
+    FAKEGL_ENTRY_POINT("glCompileShader", compileShader),
+    FAKEGL_ENTRY_POINT("glCreateProgram", createProgram),
+    FAKEGL_ENTRY_POINT("glCreateShader", createShader),
+    FAKEGL_ENTRY_POINT("glDeleteProgram", deleteProgram),
+    FAKEGL_ENTRY_POINT("glDeleteShader", deleteShader),
+    FAKEGL_ENTRY_POINT("glEnableVertexAttribArray", enableVertexAttribArray),
+    FAKEGL_ENTRY_POINT("glGetAttribLocation", getAttribLocation),
+    FAKEGL_ENTRY_POINT("glGetProgramiv", getProgramiv),
+    FAKEGL_ENTRY_POINT("glGetProgramInfoLog", getProgramInfoLog),
+    FAKEGL_ENTRY_POINT("glGetShaderiv", getShaderiv),
+    FAKEGL_ENTRY_POINT("glGetShaderInfoLog", getShaderInfoLog),
+    FAKEGL_ENTRY_POINT("glIsProgram", isProgram),
+    FAKEGL_ENTRY_POINT("glIsShader", isShader),
+    FAKEGL_ENTRY_POINT("glLinkProgram", linkProgram),
+    FAKEGL_ENTRY_POINT("glShaderSource", shaderSource),
+    FAKEGL_ENTRY_POINT("glUseProgram", useProgram),
+    FAKEGL_ENTRY_POINT("glVertexAttribPointer", vertexAttribPointer),
+    FAKEGL_ENTRY_POINT("glBindVertexArray", bindVertexArray),
+    FAKEGL_ENTRY_POINT("glDeleteVertexArrays", deleteVertexArrays),
+    FAKEGL_ENTRY_POINT("glGenVertexArrays", genVertexArrays),
+};
+#undef FAKEGL_ENTRY_POINT
+
+} // namespace
+
+PROC fakegl::findGLEntryPoint(const char* name)
+{
+    for (const EntryPoint& entryPoint : entryPoints) {
+        if (std::strcmp(entryPoint.name, name) == 0)
+            return entryPoint.function;
+    }
+    return nullptr;
+}
