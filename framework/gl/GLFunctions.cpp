@@ -1,5 +1,7 @@
 #include "GLFunctions.h"
 
+#include "gl/DriverFunction.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -14,7 +16,7 @@ template <typename Function>
 Function resolve(Function& slot, const char* name)
 {
     if (slot == nullptr) {
-        slot = reinterpret_cast<Function>(reinterpret_cast<void*>(wglGetProcAddress(name)));
+        slot = driverFunction<Function>(name);
         if (slot == nullptr)
             throw std::runtime_error(std::string("The OpenGL function ") + name + " is not available.");
     }

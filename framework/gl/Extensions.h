@@ -1,0 +1,19 @@
+#pragma once
+
+// Which OpenGL and WGL extensions the driver offers.
+
+namespace tovrel {
+
+// True when `name` is exactly one of the driver's OpenGL or WGL extension names. The names are
+// gathered once per process through a dummy GL window of its own; the caller needs no context.
+bool isExtensionSupported(const char* name);
+
+// True when `name` is listed, as a whole word, in the OpenGL or WGL extension string of the
+// context current on this thread. The strings are read once and held until the dummy GL window
+// goes, so call this only while a dummy GL window's context is current.
+bool hasExtension(const char* name);
+
+// Drops the strings that hasExtension holds; the dummy GL window calls it when it goes.
+void forgetExtensionStrings();
+
+} // namespace tovrel
