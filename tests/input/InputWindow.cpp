@@ -36,7 +36,9 @@ InputWindow::~InputWindow()
         if (done())
             return ::testing::AssertionSuccess();
         if (GetTickCount() - start > timeLimitMilliseconds)
-            return ::testing::AssertionFailure() << "waited " << timeLimitMilliseconds / 1000 << " s for " << what;
+            return ::testing::AssertionFailure()
+                   << "waited " << timeLimitMilliseconds / 1000 << " s for " << what
+                   << (GetForegroundWindow() == hWnd ? "" : " (the window is not in the foreground)");
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
 }
