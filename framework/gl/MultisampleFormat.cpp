@@ -80,7 +80,7 @@ int chooseBestMSAAFormat()
 // with more colour samples.
 int chooseBestCSAAFormat()
 {
-    for (int mode = sizeof csaaModes / sizeof csaaModes[0] - 1; mode >= 0; --mode) {
+    for (int mode = static_cast<int>(sizeof csaaModes / sizeof csaaModes[0]) - 1; mode >= 0; --mode) {
         const int format = queryCSAAFormat(csaaModes[mode]);
         if (format != 0)
             return format;

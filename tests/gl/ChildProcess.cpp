@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -71,11 +70,13 @@ ChildOutcome runTestInChild(const std::string& variable, const std::string& valu
     if (!variable.empty())
         SetEnvironmentVariableA(variable.c_str(), value.c_str());
 
-    // The child's output goes to a file of its own beside the executable.
+    // The child's output goes to a file of its own beside the executable, which goes when this
+    // process closes its handle.
     const std::string outputPath = besideOwnExecutable("child-output-" + std::to_string(GetCurrentProcessId()) + ".txt");
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
-    const HANDLE output = CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE output = CreateFileA(outputPath.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inheritable,
+                                      CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
 
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -96,16 +97,17 @@ ChildOutcome runTestInChild(const std::string& variable, const std::string& valu
         GetExitCodeProcess(child.hProcess, &outcome.exitCode);
         CloseHandle(child.hThread);
         CloseHandle(child.hProcess);
+
+        SetFilePointer(output, 0, nullptr, FILE_BEGIN);
+        char buffer[4096];
+        DWORD read = 0;
+        while (ReadFile(output, buffer, sizeof buffer, &read, nullptr) && read > 0)
+            outcome.output.append(buffer, read);
+    } else {
+        outcome.output = "could not start " + executable;
     }
     CloseHandle(output);
-
-    std::ifstream file(outputPath.c_str(), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    file.close();
-    outcome.output = started ? text.str() : "could not start " + executable;
     outcome.probe = readProbe(outcome.output);
-    DeleteFileA(outputPath.c_str());
     if (!executableName.empty())
         DeleteFileA(executable.c_str());
     return outcome;
