@@ -1,0 +1,109 @@
+// Reads Parvane's windows from outside, for the end-to-end tests, which cannot see into a Windows
+// program from the X side: xdotool finds windows and presses keys, but cannot read a message box
+// or a client rectangle.
+//
+//   WindowProbe client     the main window's client area in screen coordinates: left top width height
+//   WindowProbe box        the failure box's text; then presses its OK button
+//   WindowProbe box-rect   the failure box's rectangle, frame included: left top width height
+//
+// Only windows of a process running Parvane.exe count: the framework's own tests make windows and
+// boxes with the same class names and captions in processes of their own, at the same time.
+// Exit code 0 when the window was found, 2 when there is none.
+
+#include <windows.h>
+
+#include <cstring>
+
+namespace {
+
+struct Search {
+    const char* className;
+    const char* title;
+    HWND found;
+};
+
+bool ownedByParvane(HWND window)
+{
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (process == nullptr)
+        return false;
+    char image[MAX_PATH] = {};
+    DWORD size = sizeof image;
+    const bool named = QueryFullProcessImageNameA(process, 0, image, &size) != 0;
+    CloseHandle(process);
+    const char* base = std::strrchr(image, '\\');
+    return named && lstrcmpiA(base != nullptr ? base + 1 : image, "Parvane.exe") == 0;
+}
+
+BOOL CALLBACK match(HWND window, LPARAM parameter)
+{
+    Search& search = *reinterpret_cast<Search*>(parameter);
+    char className[64] = {};
+    char title[256] = {};
+    GetClassNameA(window, className, sizeof className);
+    GetWindowTextA(window, title, sizeof title);
+    if (lstrcmpA(className, search.className) == 0 && lstrcmpA(title, search.title) == 0 &&
+        IsWindowVisible(window) && ownedByParvane(window)) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND find(const char* className, const char* title)
+{
+    Search search = {className, title, nullptr};
+    EnumWindows(&match, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Byte for byte, without the C runtime's text mode turning line feeds into CR LF.
+void write(HANDLE stream, const char* text)
+{
+    DWORD written = 0;
+    WriteFile(stream, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+}
+
+void printRect(const RECT& rect)
+{
+    char line[64];
+    wsprintfA(line, "%ld %ld %ld %ld\n", rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    write(GetStdHandle(STD_OUTPUT_HANDLE), line);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* command = argc == 2 ? argv[1] : "";
+    if (std::strcmp(command, "client") == 0) {
+        const HWND window = find("GL3ApplicationWindowClass", "OpenGL 3 - Parvane");
+        if (window == nullptr)
+            return 2;
+        RECT client = {};
+        GetClientRect(window, &client);
+        MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        printRect(client);
+    } else if (std::strcmp(command, "box") == 0 || std::strcmp(command, "box-rect") == 0) {
+        const HWND box = find("#32770", "GL3Application Unhandled Exception");
+        if (box == nullptr)
+            return 2;
+        if (std::strcmp(command, "box-rect") == 0) {
+            RECT rect = {};
+            GetWindowRect(box, &rect);
+            printRect(rect);
+        } else {
+            // The text of a message box is its static control 0xFFFF.
+            char text[8192] = {};
+            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+            write(GetStdHandle(STD_OUTPUT_HANDLE), text);
+            PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        }
+    } else {
+        write(GetStdHandle(STD_ERROR_HANDLE), "usage: WindowProbe client|box|box-rect\n");
+        return 1;
+    }
+    return 0;
+}

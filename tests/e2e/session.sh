@@ -1,0 +1,164 @@
+# Sourced by the end-to-end tests and by docs/make-images.sh: runs the real Parvane.exe under Wine
+# on the project's virtual display and looks at it from outside, as a user would. Every wait has a
+# time limit and fails with a message saying what did not happen; whatever the session started is
+# ended when the script exits, however it exits.
+#
+# Needs: PARVANE_EXE (the built Parvane.exe), PARVANE_PROBE (the built WindowProbe.exe) and
+# PARVANE_WINE_ROOT (the build folder's Wine environments).
+
+session_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+. "$session_top/tools/wine-env.sh"
+wine_env_up "$PARVANE_WINE_ROOT" 1280x720
+
+session_work=$(mktemp -d)
+parvane_pid=""
+
+session_end() {
+  if [ -n "$parvane_pid" ] && kill -0 "$parvane_pid" 2>/dev/null; then
+    kill -9 "$parvane_pid" 2>/dev/null
+    wait "$parvane_pid" 2>/dev/null
+  fi
+  rm -rf "$session_work"
+}
+trap session_end EXIT
+
+# The last screenshot outlives a failure, beside the caller, named after the session.
+fail() {
+  echo "FAILED: $*" >&2
+  if [ -f "$session_work/screen.png" ]; then
+    cp "$session_work/screen.png" "$PWD/${session_name:-session}.failure.png" &&
+      echo "last screenshot: $PWD/${session_name:-session}.failure.png" >&2
+  fi
+  exit 1
+}
+
+# wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds; fails after SECONDS. A
+# COMMAND may leave what it saw instead in seen, for the failure message.
+wait_until() {
+  local limit=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + limit))
+  seen=""
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || fail "no $what within $limit s${seen:+ (seen: $seen)}"
+    sleep 0.2
+  done
+}
+
+# A working directory for the program: a copy of the Content folder beside Parvane.exe, which a
+# test may break.
+content_copy() {
+  local dir
+  dir=$(mktemp -d "$session_work/run.XXXX")
+  cp -r "$(dirname "$PARVANE_EXE")/Content" "$dir/"
+  echo "$dir"
+}
+
+# parvane_start DIR [VARIABLE=VALUE...]: starts Parvane.exe in DIR, with the variables set.
+parvane_start() {
+  local dir=$1
+  shift
+  (cd "$dir" && exec env "$@" wine "$PARVANE_EXE") >>"$session_work/parvane.log" 2>&1 &
+  parvane_pid=$!
+}
+
+# wait_for_exit SECONDS: waits for the program to end and keeps its exit code in exit_code.
+wait_for_exit() {
+  wait_until "$1" "end of Parvane.exe" parvane_ended
+  exit_code=0
+  wait "$parvane_pid" || exit_code=$?
+  parvane_pid=""
+}
+
+parvane_ended() {
+  ! kill -0 "$parvane_pid" 2>/dev/null
+}
+
+probe() {
+  wine "$PARVANE_PROBE" "$@" 2>/dev/null
+}
+
+# Waits for the main window to be shown and keeps its client area on the screen, "left top width
+# height", in client. A failure box in its place ends the wait at once, with the box's text.
+wait_for_window() {
+  wait_until 20 "window \"OpenGL 3 - Parvane\"" window_shown
+  client=$(probe client)
+}
+
+window_shown() {
+  probe client >/dev/null && return 0
+  if probe box-rect >/dev/null; then
+    fail "a failure box instead of the window: $(probe box)"
+  fi
+  return 1
+}
+
+# wait_for_client_rect "LEFT TOP WIDTH HEIGHT"
+wait_for_client_rect() {
+  wait_until 10 "client area $1" client_rect_is "$1"
+}
+
+client_rect_is() {
+  seen="client area $(probe client)"
+  [ "$seen" = "client area $1" ]
+}
+
+# Makes the program's window the active one, so that keys pressed on the display reach it.
+activate_parvane() {
+  local window
+  window=$(xdotool search --all --pid "$parvane_pid" --name '^OpenGL 3 - Parvane$' | head -n 1)
+  [ -n "$window" ] || fail "no X window of Parvane.exe to activate"
+  xdotool windowactivate --sync "$window"
+}
+
+# hold_keys KEY...: holds the keys down together a little longer than an update step and a frame,
+# so that the program's polling sees them, then lets them go in reverse order.
+hold_keys() {
+  local down=() up=() key
+  for key in "$@"; do
+    down+=(keydown "$key")
+    up=(keyup "$key" "${up[@]}")
+  done
+  xdotool "${down[@]}" sleep 0.15 "${up[@]}"
+}
+
+screenshot() {
+  import -window root "$1"
+}
+
+# screen_region_all SHOT "LEFT TOP WIDTH HEIGHT" EXPRESSION: whether every pixel of the region
+# satisfies the fx EXPRESSION (r, g, b from 0 to 1).
+region_all() {
+  local left top width height
+  read -r left top width height <<<"$2"
+  [ "$(convert "$1" -crop "${width}x${height}+${left}+${top}" +repage -fx "$3" -format '%[fx:minima]' info:)" = 1 ]
+}
+
+# The colours of the picture: the dusk sky, which reaches every edge, and the orange of the wings.
+sky='b > 0.098 && b > r && b > g'
+orange='r > 0.59 && r > g && g > b'
+
+# picture_covers "LEFT TOP WIDTH HEIGHT": the butterfly picture is drawn over exactly that area of
+# the screen: every pixel along its four edges is sky, and each hindwing is orange at its place.
+picture_covers() {
+  local shot="$session_work/screen.png" left top width height
+  read -r left top width height <<<"$1"
+  screenshot "$shot"
+  seen="an edge of the area is not all sky"
+  region_all "$shot" "$left $top $width 1" "$sky" &&
+    region_all "$shot" "$left $((top + height - 1)) $width 1" "$sky" &&
+    region_all "$shot" "$left $top 1 $height" "$sky" &&
+    region_all "$shot" "$((left + width - 1)) $top 1 $height" "$sky" || return 1
+  # The middle of a hindwing lies at (+-0.307, -0.244) in picture units, which span the height
+  # 2 / 1.1 from the centre.
+  local unit=$((height * 10 / 22)) x y
+  y=$((top + height / 2 + 244 * unit / 1000))
+  for x in $((left + width / 2 - 307 * unit / 1000)) $((left + width / 2 + 307 * unit / 1000)); do
+    seen="no orange wing at ($x, $y)"
+    region_all "$shot" "$x $y 1 1" "$orange" || return 1
+  done
+}
+
+wait_for_picture() {
+  wait_until 10 "butterfly picture over $1" picture_covers "$1"
+}
