@@ -1,34 +1,13 @@
 // The rendering context on the real driver: Mesa through Wine's WGL.
 
+#include "ContextQueries.h"
 #include "TestApplication.h"
 #include "WindowCreationCounter.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-
 namespace {
-
-const GLenum GL_SAMPLES_QUERY = 0x80A9;
-const GLenum GL_CONTEXT_FLAGS_QUERY = 0x821E;
-const GLenum GL_CONTEXT_PROFILE_MASK_QUERY = 0x9126;
-const GLint forwardCompatibleFlag = 0x1;
-const GLint coreProfileBit = 0x1;
-
-// -1 when the driver does not answer.
-GLint currentInteger(GLenum name)
-{
-    GLint value = -1;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
-bool dummyGLWindowClassRegistered()
-{
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    return GetClassInfoExA(GetModuleHandleA(nullptr), "DummyGLWindowClass", &windowClass) != FALSE;
-}
 
 struct SamplesCase {
     int desiredSamples;

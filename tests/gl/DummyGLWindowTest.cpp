@@ -1,5 +1,6 @@
 // The dummy GL window on the real driver.
 
+#include "ContextQueries.h"
 #include "gl/DummyGLWindow.h"
 #include "gl/Extensions.h"
 
@@ -14,13 +15,6 @@ namespace {
 using namespace tovrel;
 
 const char* const dummyGLWindowClassName = "DummyGLWindowClass";
-
-bool dummyGLWindowClassRegistered()
-{
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    return GetClassInfoExA(GetModuleHandleA(nullptr), dummyGLWindowClassName, &windowClass) != FALSE;
-}
 
 // The class registered by someone else first, so that creating the dummy GL window fails.
 void failCreation()

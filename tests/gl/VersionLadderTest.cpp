@@ -4,6 +4,7 @@
 // reads. So the build makes this executable once per setting, compiled with
 // PARVANE_VERSION_OVERRIDE naming it ("" for none) and run with the variable in its environment.
 
+#include "ContextQueries.h"
 #include "MessageBoxWatcher.h"
 #include "TestApplication.h"
 
@@ -17,17 +18,6 @@
 #endif
 
 namespace {
-
-const GLenum GL_SAMPLES_QUERY = 0x80A9;
-const GLenum GL_MAJOR_VERSION_QUERY = 0x821B;
-const GLenum GL_MINOR_VERSION_QUERY = 0x821C;
-const GLenum GL_CONTEXT_FLAGS_QUERY = 0x821E;
-const GLenum GL_CONTEXT_PROFILE_MASK_QUERY = 0x9126;
-const GLint forwardCompatibleFlag = 0x1;
-const GLint coreProfileBit = 0x1;
-// What glGetIntegerv leaves in place when the driver does not know the query: OpenGL 3.1 and
-// 3.0 have no profiles.
-const GLint noAnswer = -1;
 
 struct LadderCase {
     const char* versionOverride;
@@ -65,13 +55,6 @@ std::string environmentVariable(const char* name)
 {
     char value[64] = {};
     GetEnvironmentVariableA(name, value, sizeof value);
-    return value;
-}
-
-GLint currentInteger(GLenum name)
-{
-    GLint value = noAnswer;
-    glGetIntegerv(name, &value);
     return value;
 }
 
