@@ -1,18 +1,11 @@
 #pragma once
 
-#include <windows.h>
+#include "GL3Application.h"
 
-// A hidden window with an OpenGL context current on it, for as long as the object lives.
-class TestContext {
+// The framework's own hidden window with the OpenGL context that it creates for the application,
+// current for as long as the object lives.
+class TestContext : private tovrel::GL3Application {
 public:
     TestContext();
     ~TestContext();
-
-    TestContext(const TestContext&) = delete;
-    TestContext& operator=(const TestContext&) = delete;
-
-private:
-    HWND window;
-    HDC deviceContext;
-    HGLRC context;
 };
