@@ -90,12 +90,17 @@ vec4 wing(vec2 q, vec2 root, float d, vec2 u, vec2 radii, float veins, float ape
     float pale = cover(length(cell) - 0.024) * step(-0.5, t.y) * step(t.y, 0.5);
     c = mix(c, vec3(1.0, 0.85, 0.6), apex * pale);
 
-    // Spots along the edge: the wing frame's angle, scaled to about one spot per `spacing`.
-    float along = atan(t.y, t.x) * length(radii) * 0.7071;
+    // Spots along the edge, by the angle around the wing's centre, scaled to about one spot per
+    // `spacing`; none on the side that faces the body.
     const float spacing = 0.07;
-    float outer = length(vec2((fract(along / spacing) - 0.5) * spacing, d + 0.025));
-    float inner = length(vec2((fract(along / spacing + 0.5) - 0.5) * spacing, d + 0.062));
-    float spots = max(cover(outer - 0.013), cover(inner - 0.009)) * smoothstep(0.3, 0.45, r);
+    float perAngle = length(radii) * 0.7071 / spacing;
+    float along = atan(t.y, t.x) * perAngle;
+    float outerSpot = floor(along) + 0.5;
+    float innerSpot = floor(along + 0.5);
+    float outer = length(vec2((along - outerSpot) * spacing, d + 0.025));
+    float inner = length(vec2((along - innerSpot) * spacing, d + 0.062));
+    float spots = max(cover(outer - 0.013) * step(-0.2, cos(outerSpot / perAngle)),
+                      cover(inner - 0.009) * step(-0.2, cos(innerSpot / perAngle)));
     c = mix(c, vec3(0.96, 0.94, 0.88), spots);
 
     return vec4(c, 1.0) * cover(d);
@@ -118,7 +123,7 @@ vec4 body(vec2 p, vec2 q)
     float antennae = min(arc, length(q - tip) - 0.017);
 
     float light = smoothstep(0.1, -0.05, p.x + 0.5 * p.y - 0.08);
-    vec3 c = vec3(0.04, 0.035, 0.04) + 0.10 * vec3(0.6, 0.5, 0.4) * light * cover(shape + 0.02);
+    vec3 c = vec3(0.04, 0.035, 0.04) + 0.18 * vec3(0.6, 0.5, 0.4) * light * cover(shape + 0.02);
     float dots = cover(length(vec2(q.x - 0.028, p.y - 0.10)) - 0.011);
     dots = max(dots, cover(length(vec2(q.x - 0.018, p.y - 0.30)) - 0.008));
     c = mix(c, vec3(0.95), dots);

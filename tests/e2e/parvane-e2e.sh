@@ -84,7 +84,7 @@ case_enter_then_alt_does_not_toggle() {
 case_broken_shader() {
   local dir
   dir=$(content_copy)
-  printf '#version 130\nout vec4 colour;\nvoid main() { colour = vec4(1.0) }\n' >"$dir/Content/Shaders/Parvane.frag"
+  broken_fragment_shader "$dir"
   parvane_start "$dir"
   expect_box "Error compiling fragment shader: \"$fragment_file\".
 

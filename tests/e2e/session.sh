@@ -54,6 +54,12 @@ content_copy() {
   echo "$dir"
 }
 
+# broken_fragment_shader DIR: replaces the fragment shader in DIR's Content with one that has a
+# semicolon missing in its third line.
+broken_fragment_shader() {
+  printf '#version 130\nout vec4 colour;\nvoid main() { colour = vec4(1.0) }\n' >"$1/Content/Shaders/Parvane.frag"
+}
+
 # parvane_start DIR [VARIABLE=VALUE...]: starts Parvane.exe in DIR, with the variables set.
 parvane_start() {
   local dir=$1
@@ -126,7 +132,7 @@ screenshot() {
   import -window root "$1"
 }
 
-# screen_region_all SHOT "LEFT TOP WIDTH HEIGHT" EXPRESSION: whether every pixel of the region
+# region_all SHOT "LEFT TOP WIDTH HEIGHT" EXPRESSION: whether every pixel of the region
 # satisfies the fx EXPRESSION (r, g, b from 0 to 1).
 region_all() {
   local left top width height
