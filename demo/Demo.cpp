@@ -1,5 +1,6 @@
 #include "Demo.h"
 
+#include "gl/GLFunctions.h"
 #include "input/Keyboard.h"
 
 #include <stdexcept>

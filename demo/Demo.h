@@ -1,7 +1,6 @@
 #pragma once
 
 #include "GL3Application.h"
-#include "gl/GLFunctions.h"
 #include "shaders/GLSLProgram.h"
 
 // The Parvane demonstration: one quad over the whole client area, drawn with the shaders of

@@ -75,6 +75,7 @@ bool GLSLProgram::compileFile(const char* fileName, GLenum type)
     if (!readFile(fileName, source))
         return false;
 
+    // A name that the driver does not know as a shader leaves nothing to delete.
     const GLuint shader = glCreateShader(type);
     if (glIsShader(shader) != GL_TRUE)
         return false;
@@ -85,6 +86,7 @@ bool GLSLProgram::compileFile(const char* fileName, GLenum type)
     GLint length = 0;
     glGetShaderiv(shader, GL_SHADER_SOURCE_LENGTH, &length);
     if (length <= 0) {
+        // The driver took no source: the shader is of no use, and nothing records it.
         glDeleteShader(shader);
         return false;
     }
@@ -172,8 +174,11 @@ void GLSLProgram::addError(std::string message)
 
 void GLSLProgram::addCompileError(const char* fileName, GLuint shader, GLenum type)
 {
-    const char* kind = type == GL_VERTEX_SHADER ? "vertex shader: " : type == GL_FRAGMENT_SHADER ? "fragment shader: " : ": ";
-    addError(std::string("Error compiling ") + kind + "\"" + fileName + "\".\n\nShader info log:\n" + shaderInfoLog(shader));
+    const char* kind = type == GL_VERTEX_SHADER     ? "vertex shader: "
+                       : type == GL_FRAGMENT_SHADER ? "fragment shader: "
+                                                    : ": ";
+    addError(std::string("Error compiling ") + kind + "\"" + fileName + "\".\n\nShader info log:\n" +
+             shaderInfoLog(shader));
 }
 
 std::string GLSLProgram::shaderInfoLog(GLuint shader)

@@ -137,8 +137,9 @@ TEST_F(GLSLProgramTest, TwoFailuresGiveTheNewestFirst)
     EXPECT_FALSE(program.compileFile(vertex.path(), GL_VERTEX_SHADER));
     EXPECT_FALSE(program.compileFile(fragment.path(), GL_FRAGMENT_SHADER));
 
-    EXPECT_EQ(program.errorText(), compileFailure("fragment shader: ", fragment, brokenSource, GL_FRAGMENT_SHADER) +
-                                       "\n\n" + compileFailure("vertex shader: ", vertex, brokenSource, GL_VERTEX_SHADER));
+    EXPECT_EQ(program.errorText(),
+              compileFailure("fragment shader: ", fragment, brokenSource, GL_FRAGMENT_SHADER) + "\n\n" +
+                  compileFailure("vertex shader: ", vertex, brokenSource, GL_VERTEX_SHADER));
 }
 
 TEST_F(GLSLProgramTest, MissingFileFailsWithoutMessageOrObject)
