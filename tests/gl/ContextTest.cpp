@@ -42,15 +42,15 @@ INSTANTIATE_TEST_SUITE_P(Settings, MultisampleOnMesa,
                                          SamplesCase{2, 4, 2}, SamplesCase{16, 0, 2}, SamplesCase{8, 0, 2},
                                          SamplesCase{6, 0, 2}));
 
-TEST(RunOnMesa, DefaultRenderClearsToTheFrameworksBlue)
+TEST(RenderOnMesa, DefaultRenderClearsToTheFrameworksBlue)
 {
     TestApplication application;
+    ASSERT_TRUE(application.createWindow());
+    application.createGLContext();
+    application.render();
     GLubyte pixel[4] = {};
-    application.whenInitialised = [&] {
-        application.render();
-        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    };
-    EXPECT_EQ(application.run(), 0);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+
     // 0.3, 0.5 and 0.9 of 255, as the driver rounds them.
     EXPECT_NEAR(pixel[0], 76.5, 0.5);
     EXPECT_NEAR(pixel[1], 127.5, 0.5);

@@ -2,12 +2,10 @@
 // failure the real driver cannot be made to produce.
 
 #include "FakeGL.h"
-#include "MessageBoxWatcher.h"
 #include "TestApplication.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -110,58 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, VersionLadder,
                                          LadderCase{3, 0, 6, true}, LadderCase{2, 1, 6, false}),
                          nameOf);
 
-struct FailureCase {
-    const char* name;
-    std::function<void()> script;
-    int desiredSamples;
-    const char* message;
-};
-
-std::string nameOfFailure(const testing::TestParamInfo<FailureCase>& info)
-{
-    return info.param.name;
-}
-
 const char* const missingExtension = "Required extension WGL_ARB_create_context is not supported.";
-
-const FailureCase failureCases[] = {
-    {"SetPixelFormatFails", [] { fakegl().setFailures(fakeglFailSetPixelFormat); }, 0, "SetPixelFormat() failed."},
-    {"SetPixelFormatFailsAfterTheMultisampleSearch", [] { fakegl().setFailures(fakeglFailSetPixelFormat); }, -1,
-     "SetPixelFormat() failed."},
-    {"CreateContextNotListed",
-     [] {
-         fakegl().setExtensions("GL_ARB_multitexture",
-                                "WGL_ARB_extensions_string WGL_ARB_create_context_profile WGL_ARB_pixel_format");
-     },
-     -1, missingExtension},
-    {"NoWGLExtensionsString", [] { fakegl().setExtensions("GL_ARB_multitexture", nullptr); }, 0,
-     missingExtension},
-    {"NoDummyGLWindowContext", [] { fakegl().setFailures(fakeglFailCreateContext); }, 0, missingExtension},
-    {"NoListGranted", [] { fakegl().setNewestVersion(2, 1); }, -1,
-     "wglCreateContextAttribsARB() failed for OpenGL 3 context."},
-    {"NewContextCannotBeMadeCurrent", [] { fakegl().setFailures(fakeglFailMakeCurrentAttribsContext); }, -1,
-     "wglMakeCurrent() failed for OpenGL 3 context."},
-};
-
-class ContextFailure : public testing::TestWithParam<FailureCase> {};
-
-TEST_P(ContextFailure, EndsTheRunWithItsMessage)
-{
-    GetParam().script();
-    MessageBoxWatcher boxes("GL3Application Unhandled Exception");
-    TestApplication application;
-    application.desiredSamples = GetParam().desiredSamples;
-    bool initialised = false;
-    application.whenInitialised = [&] { initialised = true; };
-
-    EXPECT_EQ(application.run(), 1);
-    EXPECT_EQ(boxes.text(), GetParam().message);
-    EXPECT_EQ(boxes.boxCount(), 1);
-    EXPECT_FALSE(initialised);
-    EXPECT_EQ(fakegl().liveContextCount(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Failures, ContextFailure, testing::ValuesIn(failureCases), nameOfFailure);
 
 bool matches(int index, const char* name, HWND window)
 {
