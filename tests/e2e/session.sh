@@ -120,12 +120,18 @@ activate_parvane() {
 # hold_keys KEY...: holds the keys down together a little longer than an update step and a frame,
 # so that the program's polling sees them, then lets them go in reverse order.
 hold_keys() {
-  local down=() up=() key
+  hold_keys_for 0.15 "$@"
+}
+
+# hold_keys_for SECONDS KEY...: the same, held for SECONDS.
+hold_keys_for() {
+  local seconds=$1 down=() up=() key
+  shift
   for key in "$@"; do
     down+=(keydown "$key")
     up=(keyup "$key" "${up[@]}")
   done
-  xdotool "${down[@]}" sleep 0.15 "${up[@]}"
+  xdotool "${down[@]}" sleep "$seconds" "${up[@]}"
 }
 
 screenshot() {
