@@ -1,5 +1,6 @@
 #include "gl/DummyGLWindow.h"
 
+#include "gl/ContextRelease.h"
 #include "gl/Extensions.h"
 #include "gl/PixelFormatDescriptor.h"
 
@@ -26,15 +27,7 @@ LRESULT CALLBACK dummyGLWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARA
             return -1;
         break;
     case WM_DESTROY:
-        if (dummyGLWindowDC != nullptr) {
-            if (dummyGLContext != nullptr) {
-                wglMakeCurrent(dummyGLWindowDC, nullptr);
-                wglDeleteContext(dummyGLContext);
-                dummyGLContext = nullptr;
-            }
-            ReleaseDC(hWnd, dummyGLWindowDC);
-            dummyGLWindowDC = nullptr;
-        }
+        releaseWindowContexts(hWnd, dummyGLWindowDC, dummyGLContext);
         // Ends the message loop of destroyDummyGLWindow.
         PostQuitMessage(0);
         return 0;
