@@ -16,10 +16,8 @@ trap 'session_end; wine_env_down "$PARVANE_WINE_ROOT"' EXIT
 # frame_shot TITLE FILE: the program's X window of that title with the window manager's frame,
 # without the metadata that would make every run's file differ.
 frame_shot() {
-  local window
-  window=$(xdotool search --all --pid "$parvane_pid" --name "^$1\$" | head -n 1)
-  [ -n "$window" ] || fail "no window \"$1\" to photograph"
-  import -frame -window "$window" "$session_work/shot.png"
+  x_window "$1"
+  import -frame -window "$x_window_id" "$session_work/shot.png"
   convert "$session_work/shot.png" -strip "$2"
 }
 

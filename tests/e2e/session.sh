@@ -109,12 +109,21 @@ client_rect_is() {
   [ "$seen" = "client area $1" ]
 }
 
+# x_window TITLE: the X window of the program with that title, in x_window_id. Other tests make
+# and destroy windows meanwhile, and a search that meets one going away fails: it is tried again.
+x_window() {
+  wait_until 5 "X window \"$1\" of Parvane.exe" x_window_found "$1"
+}
+
+x_window_found() {
+  x_window_id=$(xdotool search --all --pid "$parvane_pid" --name "^$1\$" 2>/dev/null | head -n 1) &&
+    [ -n "$x_window_id" ]
+}
+
 # Makes the program's window the active one, so that keys pressed on the display reach it.
 activate_parvane() {
-  local window
-  window=$(xdotool search --all --pid "$parvane_pid" --name '^OpenGL 3 - Parvane$' | head -n 1)
-  [ -n "$window" ] || fail "no X window of Parvane.exe to activate"
-  xdotool windowactivate --sync "$window"
+  x_window "OpenGL 3 - Parvane"
+  xdotool windowactivate --sync "$x_window_id"
 }
 
 # hold_keys KEY...: holds the keys down together a little longer than an update step and a frame,

@@ -24,9 +24,25 @@ const char* const source = "void main() {}\n";
 
 class GLSLProgramFakeDriverTest : public testing::Test {
 protected:
+    // Compiles both files, keeping the names that the driver gave their shaders; whether both
+    // compiled.
+    bool compileBoth(GLSLProgram& program)
+    {
+        const bool compiled = program.compileFile(vertex.path(), GL_VERTEX_SHADER) &&
+                              program.compileFile(fragment.path(), GL_FRAGMENT_SHADER);
+        const std::vector<FakeGLCall> created = fakeglCalls("glCreateShader");
+        if (created.size() != 2)
+            return false;
+        vertexShader = created[0].result;
+        fragmentShader = created[1].result;
+        return compiled;
+    }
+
     TestContext context;
     const SourceFile vertex{"shader.vert", source};
     const SourceFile fragment{"shader.frag", source};
+    int vertexShader = 0;
+    int fragmentShader = 0;
 };
 
 // The OpenGL calls received since the last clearCalls, without the driver's own look-ups.
@@ -59,47 +75,49 @@ TEST_F(GLSLProgramFakeDriverTest, ProgramObjectFailureIsReportedByEveryCompileAn
     EXPECT_EQ(program.handle(), 0u);
 }
 
-TEST_F(GLSLProgramFakeDriverTest, ShaderThatIsNoShaderFailsWithoutMessageAndIsNotKept)
+struct SilentFailure {
+    unsigned failure;
+    // Whether the driver's answer leaves a shader that is then deleted.
+    bool shaderDeleted;
+};
+
+class GLSLProgramSilentFailure : public GLSLProgramFakeDriverTest, public testing::WithParamInterface<SilentFailure> {};
+
+TEST_P(GLSLProgramSilentFailure, FailsWithoutMessageAndKeepsNothing)
 {
-    fakegl().setFailures(fakeglFailIsShader);
-    GLSLProgram program;
-
-    EXPECT_FALSE(program.compileFile(vertex.path(), GL_VERTEX_SHADER));
-
-    EXPECT_EQ(program.errorText(), "");
-    EXPECT_EQ(fakeglCalls("glShaderSource").size(), 0u);
-    EXPECT_EQ(program.handle(), 0u);
-    fakegl().clearCalls();
-    program.release();
-    EXPECT_EQ(fakegl().callCount(), 0);
-}
-
-TEST_F(GLSLProgramFakeDriverTest, SourceOfLengthZeroFailsWithoutMessageAndTheShaderIsDeleted)
-{
-    fakegl().setFailures(fakeglZeroShaderSourceLength);
+    fakegl().setFailures(GetParam().failure);
     GLSLProgram program;
 
     EXPECT_FALSE(program.compileFile(vertex.path(), GL_VERTEX_SHADER));
 
     EXPECT_EQ(program.errorText(), "");
     EXPECT_EQ(fakeglCalls("glCompileShader").size(), 0u);
-    const std::vector<FakeGLCall> created = fakeglCalls("glCreateShader");
-    const std::vector<FakeGLCall> deleted = fakeglCalls("glDeleteShader");
-    ASSERT_EQ(created.size(), 1u);
-    ASSERT_EQ(deleted.size(), 1u);
-    EXPECT_EQ(deleted[0].values[0], created[0].result);
+    EXPECT_EQ(program.handle(), 0u);
+    std::vector<int> deleted;
+    for (const FakeGLCall& call : fakeglCalls("glDeleteShader"))
+        deleted.push_back(call.values[0]);
+    std::vector<int> expected;
+    if (GetParam().shaderDeleted)
+        expected.push_back(fakeglCalls("glCreateShader").at(0).result);
+    EXPECT_EQ(deleted, expected);
+    // Nothing was recorded for release to delete.
     fakegl().clearCalls();
     program.release();
     EXPECT_EQ(fakegl().callCount(), 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(DriverAnswers, GLSLProgramSilentFailure,
+                         testing::Values(SilentFailure{fakeglFailIsShader, false},
+                                         SilentFailure{fakeglZeroShaderSourceLength, true}),
+                         [](const testing::TestParamInfo<SilentFailure>& info) {
+                             return std::string(info.param.failure == fakeglFailIsShader ? "NotAShader"
+                                                                                         : "SourceLengthZero");
+                         });
+
 TEST_F(GLSLProgramFakeDriverTest, LinkFlagsTheShadersAndReleaseDeletesOnlyTheProgram)
 {
     GLSLProgram program;
-    ASSERT_TRUE(program.compileFile(vertex.path(), GL_VERTEX_SHADER));
-    ASSERT_TRUE(program.compileFile(fragment.path(), GL_FRAGMENT_SHADER));
-    const int vertexShader = fakeglCalls("glCreateShader")[0].result;
-    const int fragmentShader = fakeglCalls("glCreateShader")[1].result;
+    ASSERT_TRUE(compileBoth(program));
     const int linked = static_cast<int>(program.handle());
     ASSERT_NE(linked, 0);
 
@@ -121,10 +139,7 @@ TEST_F(GLSLProgramFakeDriverTest, LinkFlagsTheShadersAndReleaseDeletesOnlyThePro
 TEST_F(GLSLProgramFakeDriverTest, ReleaseBeforeLinkDeletesTheShaders)
 {
     GLSLProgram program;
-    ASSERT_TRUE(program.compileFile(vertex.path(), GL_VERTEX_SHADER));
-    ASSERT_TRUE(program.compileFile(fragment.path(), GL_FRAGMENT_SHADER));
-    const int vertexShader = fakeglCalls("glCreateShader")[0].result;
-    const int fragmentShader = fakeglCalls("glCreateShader")[1].result;
+    ASSERT_TRUE(compileBoth(program));
 
     fakegl().clearCalls();
     program.release();
@@ -140,9 +155,7 @@ TEST_F(GLSLProgramFakeDriverTest, SecondReleaseAndTheDestructorMakeNoCall)
 {
     {
         GLSLProgram program;
-        ASSERT_TRUE(program.compileFile(vertex.path(), GL_VERTEX_SHADER));
-        ASSERT_TRUE(program.compileFile(fragment.path(), GL_FRAGMENT_SHADER));
-        ASSERT_TRUE(program.link());
+        ASSERT_TRUE(compileBoth(program) && program.link());
         program.release();
 
         fakegl().clearCalls();

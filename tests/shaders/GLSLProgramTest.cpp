@@ -92,7 +92,17 @@ GLint attachedShaders(GLuint program)
 
 class GLSLProgramTest : public testing::Test {
 protected:
+    // Compiles the good vertex shader and then `fragmentFile`; whether both compiled.
+    bool compileWith(GLSLProgram& program, const SourceFile& fragmentFile)
+    {
+        return program.compileFile(vertex.path(), GL_VERTEX_SHADER) &&
+               program.compileFile(fragmentFile.path(), GL_FRAGMENT_SHADER);
+    }
+
     TestContext context;
+    const SourceFile vertex{"good.vert", vertexSource};
+    const SourceFile fragment{"good.frag", fragmentSource};
+    const SourceFile unlinkable{"unlinkable.frag", unlinkableFragmentSource};
 };
 
 struct ShaderKind {
@@ -169,13 +179,10 @@ TEST_F(GLSLProgramTest, EmptyFileIsCompiledLikeAnyOtherSource)
 TEST_F(GLSLProgramTest, SuccessfulLinkEmptiesTheErrorText)
 {
     const SourceFile broken("broken.vert", brokenSource);
-    const SourceFile vertex("good.vert", vertexSource);
-    const SourceFile fragment("good.frag", fragmentSource);
     GLSLProgram program;
     EXPECT_FALSE(program.compileFile(broken.path(), GL_VERTEX_SHADER));
 
-    EXPECT_TRUE(program.compileFile(vertex.path(), GL_VERTEX_SHADER));
-    EXPECT_TRUE(program.compileFile(fragment.path(), GL_FRAGMENT_SHADER));
+    EXPECT_TRUE(compileWith(program, fragment));
     EXPECT_EQ(attachedShaders(program.handle()), 2);
     EXPECT_TRUE(program.link());
 
@@ -187,11 +194,8 @@ TEST_F(GLSLProgramTest, SuccessfulLinkEmptiesTheErrorText)
 
 TEST_F(GLSLProgramTest, LinkFailureGivesTheProgramLogAndDeletesTheProgram)
 {
-    const SourceFile vertex("good.vert", vertexSource);
-    const SourceFile fragment("unlinkable.frag", unlinkableFragmentSource);
     GLSLProgram program;
-    EXPECT_TRUE(program.compileFile(vertex.path(), GL_VERTEX_SHADER));
-    EXPECT_TRUE(program.compileFile(fragment.path(), GL_FRAGMENT_SHADER));
+    EXPECT_TRUE(compileWith(program, unlinkable));
     const GLuint linking = program.handle();
 
     EXPECT_FALSE(program.link());
@@ -217,13 +221,10 @@ TEST_F(GLSLProgramTest, LinkWithoutCompileFailsWithAnEmptyLogInFrontOfOlderMessa
 
 TEST_F(GLSLProgramTest, SameFileCompiledTwiceIsAttachedTwice)
 {
-    const SourceFile vertex("good.vert", vertexSource);
-    const SourceFile fragment("good.frag", fragmentSource);
     GLSLProgram program;
 
     EXPECT_TRUE(program.compileFile(vertex.path(), GL_VERTEX_SHADER));
-    EXPECT_TRUE(program.compileFile(vertex.path(), GL_VERTEX_SHADER));
-    EXPECT_TRUE(program.compileFile(fragment.path(), GL_FRAGMENT_SHADER));
+    EXPECT_TRUE(compileWith(program, fragment));
 
     EXPECT_EQ(attachedShaders(program.handle()), 3);
     // Two vertex shaders with a main each.
@@ -256,13 +257,9 @@ class GLSLProgramAttribLocation : public GLSLProgramTest, public testing::WithPa
 
 TEST_P(GLSLProgramAttribLocation, AnswersMinusOneWithAMessage)
 {
-    const SourceFile vertex("good.vert", vertexSource);
-    const SourceFile fragment("good.frag", fragmentSource);
     GLSLProgram program;
     if (GetParam().linked) {
-        ASSERT_TRUE(program.compileFile(vertex.path(), GL_VERTEX_SHADER));
-        ASSERT_TRUE(program.compileFile(fragment.path(), GL_FRAGMENT_SHADER));
-        ASSERT_TRUE(program.link());
+        ASSERT_TRUE(compileWith(program, fragment) && program.link());
     }
 
     EXPECT_EQ(program.attribLocation(GetParam().name), -1);
@@ -282,13 +279,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GLSLProgramTest, ReleaseDeletesTheProgramAndItsShaders)
 {
-    const SourceFile vertex("good.vert", vertexSource);
-    const SourceFile fragment("good.frag", fragmentSource);
     GLuint linked = 0;
     {
         GLSLProgram program;
-        ASSERT_TRUE(program.compileFile(vertex.path(), GL_VERTEX_SHADER));
-        ASSERT_TRUE(program.compileFile(fragment.path(), GL_FRAGMENT_SHADER));
+        ASSERT_TRUE(compileWith(program, fragment));
         const GLuint released = program.handle();
         ASSERT_TRUE(program.link());
 
@@ -302,9 +296,7 @@ TEST_F(GLSLProgramTest, ReleaseDeletesTheProgramAndItsShaders)
         program.release();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
-        ASSERT_TRUE(program.compileFile(vertex.path(), GL_VERTEX_SHADER));
-        ASSERT_TRUE(program.compileFile(fragment.path(), GL_FRAGMENT_SHADER));
-        ASSERT_TRUE(program.link());
+        ASSERT_TRUE(compileWith(program, fragment) && program.link());
         linked = program.handle();
         EXPECT_NE(linked, released);
     }
@@ -314,11 +306,8 @@ TEST_F(GLSLProgramTest, ReleaseDeletesTheProgramAndItsShaders)
 
 TEST_F(GLSLProgramTest, ReleaseAfterFailedLinkHandsTheDestroyedShadersToTheDriverOnce)
 {
-    const SourceFile vertex("good.vert", vertexSource);
-    const SourceFile fragment("unlinkable.frag", unlinkableFragmentSource);
     GLSLProgram program;
-    ASSERT_TRUE(program.compileFile(vertex.path(), GL_VERTEX_SHADER));
-    ASSERT_TRUE(program.compileFile(fragment.path(), GL_FRAGMENT_SHADER));
+    ASSERT_TRUE(compileWith(program, unlinkable));
     ASSERT_FALSE(program.link());
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
