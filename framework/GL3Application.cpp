@@ -11,6 +11,8 @@ using std::min;
 } // namespace Gdiplus
 #include <gdiplus.h>
 
+#include "gl/ContextRelease.h"
+
 #include <GL/gl.h>
 
 #include <cstdlib>
@@ -116,15 +118,7 @@ bool GL3Application::createWindow()
 
 void GL3Application::releaseResources()
 {
-    if (hDC != nullptr) {
-        if (hRC != nullptr) {
-            wglMakeCurrent(hDC, nullptr);
-            wglDeleteContext(hRC);
-            hRC = nullptr;
-        }
-        ReleaseDC(hWnd, hDC);
-        hDC = nullptr;
-    }
+    releaseWindowContexts(hWnd, hDC, hRC);
     UnregisterClassA(windowClass.lpszClassName, hInstance);
 }
 

@@ -3,9 +3,11 @@
 # is never given and activation messages do not come) and a persistent wineserver (a warm server
 # starts a program in about a tenth of a second instead of seconds).
 #
-#   wine_env_up ROOT SCREEN   starts (or finds running) the environment ROOT/SCREEN and exports
-#                             WINEPREFIX, WINEARCH, WINEDEBUG, WINEDLLOVERRIDES and DISPLAY for it.
-#                             SCREEN is WIDTHxHEIGHT, or "host" for the caller's own DISPLAY.
+#   wine_env_up ROOT SCREEN [NAME]
+#                             starts (or finds running) the environment ROOT/NAME (NAME defaults
+#                             to SCREEN) and exports WINEPREFIX, WINEARCH, WINEDEBUG,
+#                             WINEDLLOVERRIDES and DISPLAY for it. SCREEN is WIDTHxHEIGHT, or
+#                             "host" for the caller's own DISPLAY.
 #   wine_env_down ROOT        stops every environment under ROOT.
 
 wine_env_quiet_overrides="mscoree,mshtml,winemenubuilder.exe="
@@ -46,7 +48,7 @@ wine_env_start_display() {
 
 wine_env_up() {
   local root=$1 screen=$2
-  local dir="$root/$screen"
+  local dir="$root/${3:-$screen}"
   mkdir -p "$dir"
   export WINEPREFIX="$dir/prefix" WINEARCH=win32 WINEDEBUG=-all
   export WINEDLLOVERRIDES="${PARVANE_DLL_OVERRIDES:+$PARVANE_DLL_OVERRIDES;}$wine_env_quiet_overrides"

@@ -1,11 +1,5 @@
 #include "InputWindow.h"
 
-namespace {
-
-const DWORD timeLimitMilliseconds = 5000;
-
-} // namespace
-
 InputWindow::InputWindow()
     : GL3Application("Mouse input test")
 {
@@ -28,7 +22,8 @@ InputWindow::~InputWindow()
                      "the window to become the active foreground window");
 }
 
-::testing::AssertionResult InputWindow::pumpUntil(const std::function<bool()>& done, const std::string& what)
+::testing::AssertionResult InputWindow::pumpUntil(const std::function<bool()>& done, const std::string& what,
+                                                  DWORD timeLimitMilliseconds)
 {
     const DWORD start = GetTickCount();
     for (;;) {
@@ -37,7 +32,7 @@ InputWindow::~InputWindow()
             return ::testing::AssertionSuccess();
         if (GetTickCount() - start > timeLimitMilliseconds)
             return ::testing::AssertionFailure()
-                   << "waited " << timeLimitMilliseconds / 1000 << " s for " << what
+                   << "waited " << timeLimitMilliseconds << " ms for " << what
                    << (GetForegroundWindow() == hWnd ? "" : " (the window is not in the foreground)");
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }

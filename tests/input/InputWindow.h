@@ -20,7 +20,8 @@ public:
     ::testing::AssertionResult open();
     // Dispatches this thread's messages until `done` holds; after the time limit the failure says
     // what did not happen.
-    ::testing::AssertionResult pumpUntil(const std::function<bool()>& done, const std::string& what);
+    ::testing::AssertionResult pumpUntil(const std::function<bool()>& done, const std::string& what,
+                                         DWORD timeLimitMilliseconds = 5000);
     // Dispatches the messages that are waiting.
     void pump();
 

@@ -38,9 +38,15 @@ protected:
         const POINT centre = window.clientCentre();
         POINT beside = window.clientCentreOnScreen();
         beside.x -= 20;
-        ASSERT_TRUE(xdotool(pointerAt(beside) + " " + pointerAt(window.clientCentreOnScreen())));
-        ASSERT_TRUE(window.pumpUntil([&] { return mouse.cursorX() == centre.x && mouse.cursorY() == centre.y; },
-                                     "WM_MOUSEMOVE at the middle of the client area"));
+        // Right after another program's message box has gone, Wine may let the first motion pass
+        // unseen: move again until the window sees it.
+        ::testing::AssertionResult atCentre = ::testing::AssertionFailure();
+        for (int attempt = 0; attempt < 5 && !atCentre; ++attempt) {
+            ASSERT_TRUE(xdotool(pointerAt(beside) + " " + pointerAt(window.clientCentreOnScreen())));
+            atCentre = window.pumpUntil([&] { return mouse.cursorX() == centre.x && mouse.cursorY() == centre.y; },
+                                        "WM_MOUSEMOVE at the middle of the client area", 1000);
+        }
+        ASSERT_TRUE(atCentre);
         // Moving the pointer in may have sent a raw report of its own.
         ASSERT_TRUE(mouse.attach(window.handle()));
     }
