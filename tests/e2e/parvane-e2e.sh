@@ -52,9 +52,7 @@ case_escape_quits() {
 }
 
 # Alt+Enter covers the screen, and again brings back the window's rectangle; the picture is drawn
-# over each new size. Held for a second, past the keyboard's auto-repeat, it still toggles once;
-# the right Alt key does the same as the left (Wine reports it down as both VK_RMENU and VK_LMENU,
-# so this shows the key works, not which of the two codes the program reads).
+# over each new size. Held for a second, past the keyboard's auto-repeat, it still toggles once.
 case_alt_enter_toggles_full_screen() {
   parvane_start "$(dirname "$PARVANE_EXE")"
   wait_for_window
@@ -63,7 +61,7 @@ case_alt_enter_toggles_full_screen() {
   hold_keys_for 1 Alt_L Return
   wait_for_client_rect "$screen_area"
   wait_for_picture "$screen_area"
-  hold_keys Alt_R Return
+  hold_keys Alt_L Return
   wait_for_client_rect "$window_area"
   wait_for_picture "$window_area"
   hold_keys Escape

@@ -18,6 +18,8 @@ session_end() {
     kill -9 "$parvane_pid" 2>/dev/null
     wait "$parvane_pid" 2>/dev/null
   fi
+  # A session stopped while it held keys must not leave them down on the display.
+  xdotool keyup Alt_L keyup Return keyup Escape 2>/dev/null
   rm -rf "$session_work"
 }
 trap session_end EXIT
