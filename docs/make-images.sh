@@ -7,11 +7,11 @@ set -euo pipefail
 docs=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$docs/../tools/build.sh"
 
-export PARVANE_EXE="$build/demo/Parvane.exe" PARVANE_PROBE="$build/tests/e2e/WindowProbe.exe"
+export PARVANE_EXE="$build/demo/Parvane.exe" PARVANE_E2E_HELPERS="$build/tests/e2e"
 export PARVANE_WINE_ROOT="$build/wine"
 session_name=make-images
 . "$top/tests/e2e/session.sh"
-trap 'session_end; wine_env_down "$PARVANE_WINE_ROOT"' EXIT
+trap 'session_end; wine_env_down "$PARVANE_WINE_ROOT" || true' EXIT
 
 # frame_shot TITLE FILE: the program's X window of that title with the window manager's frame,
 # without the metadata that would make every run's file differ.

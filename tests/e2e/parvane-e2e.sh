@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end tests of the real Parvane.exe under Wine, driven from outside as a user would.
-#   parvane-e2e.sh CASE      with PARVANE_EXE, PARVANE_PROBE and PARVANE_WINE_ROOT set
+#   parvane-e2e.sh CASE      with PARVANE_EXE, PARVANE_E2E_HELPERS and PARVANE_WINE_ROOT set
 set -euo pipefail
 session_name=$1
 . "$(dirname "${BASH_SOURCE[0]}")/session.sh"

@@ -3,8 +3,9 @@
 # time limit and fails with a message saying what did not happen; whatever the session started is
 # ended when the script exits, however it exits.
 #
-# Needs: PARVANE_EXE (the built Parvane.exe), PARVANE_PROBE (the built WindowProbe.exe) and
-# PARVANE_WINE_ROOT (the build folder's Wine environments).
+# Needs: PARVANE_EXE (the built Parvane.exe), PARVANE_E2E_HELPERS (the folder of the built
+# WindowProbe.exe and ReleaseKeys.exe) and PARVANE_WINE_ROOT (the build folder's Wine
+# environments).
 
 session_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$session_top/tools/wine-env.sh"
@@ -13,13 +14,17 @@ wine_env_up "$PARVANE_WINE_ROOT" 1280x720
 session_work=$(mktemp -d)
 parvane_pid=""
 
+# Runs as the exit trap, where a failing command would replace the script's exit code: each step
+# goes on whatever the one before it found.
 session_end() {
   if [ -n "$parvane_pid" ] && kill -0 "$parvane_pid" 2>/dev/null; then
-    kill -9 "$parvane_pid" 2>/dev/null
-    wait "$parvane_pid" 2>/dev/null
+    kill -9 "$parvane_pid" 2>/dev/null || true
+    wait "$parvane_pid" 2>/dev/null || true
   fi
-  # A session stopped while it held keys must not leave them down on the display.
-  xdotool keyup Alt_L keyup Return keyup Escape 2>/dev/null
+  # Whatever was pressed is let go, on the display (a session stopped while it held keys) and in
+  # Wine's record (keys that came up after the window had gone).
+  xdotool keyup Alt_L keyup Return keyup Escape keyup F4 2>/dev/null || true
+  wine "$PARVANE_E2E_HELPERS/ReleaseKeys.exe" 2>/dev/null || true
   rm -rf "$session_work"
 }
 trap session_end EXIT
@@ -83,7 +88,7 @@ parvane_ended() {
 }
 
 probe() {
-  wine "$PARVANE_PROBE" "$@" 2>/dev/null
+  wine "$PARVANE_E2E_HELPERS/WindowProbe.exe" "$@" 2>/dev/null
 }
 
 # Waits for the main window to be shown and keeps its client area on the screen, "left top width
