@@ -84,14 +84,15 @@ void Demo::loadShaders()
 
 void Demo::compileShader(const char* fileName, GLenum type)
 {
+    // Messages only ever go in front of the text, so a failure that added one made it longer.
     const std::string::size_type knownErrors = program.errorText().size();
     if (program.compileFile(fileName, type))
         return;
     if (program.errorText().size() != knownErrors)
         throw std::runtime_error(program.errorText());
 
-    // The program adds no message when the file cannot be read: name it, so that the failure
-    // says what went wrong, in front of any older messages.
+    // No message: the file could not be read (or the driver took no shader or no source from
+    // it). Name the file, so that the box says what went wrong, in front of any older messages.
     std::string message = std::string("Cannot load shader file \"") + fileName + "\".";
     if (!program.errorText().empty())
         message += "\n\n" + program.errorText();
