@@ -46,7 +46,8 @@ protected:
             atCentre = window.pumpUntil([&] { return mouse.cursorX() == centre.x && mouse.cursorY() == centre.y; },
                                         "WM_MOUSEMOVE at the middle of the client area", 1000);
         }
-        ASSERT_TRUE(atCentre);
+        ASSERT_TRUE(atCentre) << "the mouse saw the cursor at (" << mouse.cursorX() << ", " << mouse.cursorY()
+                              << "), " << window.received(WM_MOUSEMOVE) << " WM_MOUSEMOVE in all";
         // Moving the pointer in may have sent a raw report of its own.
         ASSERT_TRUE(mouse.attach(window.handle()));
     }
