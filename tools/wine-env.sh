@@ -46,6 +46,19 @@ wine_env_start_display() {
   done
 }
 
+# The pid of the wineserver of $WINEPREFIX, if one runs: a server works in a folder named after
+# the device and inode of its prefix.
+wine_env_server_pid() {
+  [ -d "$WINEPREFIX" ] || return 0
+  local folder pid
+  folder=$(printf 'server-%x-%x' "$(stat -c %d "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")
+  for pid in $(pgrep wineserver); do
+    case $(readlink "/proc/$pid/cwd" 2>/dev/null) in
+      */"$folder") echo "$pid"; return 0 ;;
+    esac
+  done
+}
+
 wine_env_up() {
   local root=$1 screen=$2
   local dir="$root/${3:-$screen}"
@@ -60,14 +73,18 @@ wine_env_up() {
   fi
   [ "$screen" = host ] || export DISPLAY="$(cat "$dir/display")"
 
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot -i </dev/null >>"$dir/wine.log" 2>&1
-    # A crash ends the process instead of waiting in a dialog for someone to click it away.
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-      </dev/null >>"$dir/wine.log" 2>&1
-  fi
-  if ! wine_env_alive "$dir/wineserver.pid"; then
-    wine_env_spawn "$dir/wineserver.pid" "$dir/wineserver.log" wineserver -p -f
+  # The persistent server comes first: a program started without one starts a server of its own
+  # that ends with its last program, and the persistent one could then not take its place.
+  if [ -z "$(wine_env_server_pid)" ]; then
+    mkdir -p "$WINEPREFIX"
+    # Returns once the server listens.
+    setsid -w wineserver -p </dev/null >>"$dir/wineserver.log" 2>&1
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      wineboot -i </dev/null >>"$dir/wine.log" 2>&1
+      # A crash ends the process instead of waiting in a dialog for someone to click it away.
+      wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+        </dev/null >>"$dir/wine.log" 2>&1
+    fi
     # Start Wine's own services now, with their output going to the log rather than to whoever
     # runs the first program.
     wine cmd /c exit </dev/null >>"$dir/wine.log" 2>&1
@@ -82,7 +99,7 @@ wine_env_down() {
     [ -d "$dir" ] || continue
     WINEPREFIX="$dir/prefix" wineserver -k 2>/dev/null
     local p
-    for p in openbox xvfb wineserver; do
+    for p in openbox xvfb; do
       wine_env_alive "$dir/$p.pid" && kill "$(cat "$dir/$p.pid")" 2>/dev/null
       rm -f "$dir/$p.pid"
     done
