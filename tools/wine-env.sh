@@ -8,6 +8,7 @@
 #                             to SCREEN) and exports WINEPREFIX, WINEARCH, WINEDEBUG,
 #                             WINEDLLOVERRIDES and DISPLAY for it. SCREEN is WIDTHxHEIGHT, or
 #                             "host" for the caller's own DISPLAY.
+#   wine_env_stop DIR         stops the environment in DIR (ROOT/NAME).
 #   wine_env_down ROOT        stops every environment under ROOT.
 
 wine_env_quiet_overrides="mscoree,mshtml,winemenubuilder.exe="
@@ -93,17 +94,24 @@ wine_env_up() {
   exec 9>&-
 }
 
+# Stops one environment: its wineserver with every program in it, the window manager and the
+# display. The prefix stays.
+wine_env_stop() {
+  local dir=$1 p
+  WINEPREFIX="$dir/prefix" wineserver -k 2>/dev/null
+  WINEPREFIX="$dir/prefix" wineserver -w 2>/dev/null
+  for p in openbox xvfb; do
+    wine_env_alive "$dir/$p.pid" && kill "$(cat "$dir/$p.pid")" 2>/dev/null
+    rm -f "$dir/$p.pid"
+  done
+  rm -f "$dir/display"
+  return 0
+}
+
 wine_env_down() {
-  local root=$1 dir
-  for dir in "$root"/*/; do
-    [ -d "$dir" ] || continue
-    WINEPREFIX="$dir/prefix" wineserver -k 2>/dev/null
-    local p
-    for p in openbox xvfb; do
-      wine_env_alive "$dir/$p.pid" && kill "$(cat "$dir/$p.pid")" 2>/dev/null
-      rm -f "$dir/$p.pid"
-    done
-    rm -f "$dir/display"
+  local dir
+  for dir in "$1"/*/; do
+    [ -d "$dir" ] && wine_env_stop "${dir%/}"
   done
   return 0
 }
