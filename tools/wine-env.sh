@@ -79,7 +79,7 @@ wine_env_up() {
   if [ -z "$(wine_env_server_pid)" ]; then
     mkdir -p "$WINEPREFIX"
     # Returns once the server listens.
-    setsid -w wineserver -p </dev/null >>"$dir/wineserver.log" 2>&1
+    setsid -w wineserver -p </dev/null >>"$dir/wineserver.log" 2>&1 || true
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
       wineboot -i </dev/null >>"$dir/wine.log" 2>&1
       # A crash ends the process instead of waiting in a dialog for someone to click it away.
@@ -98,10 +98,13 @@ wine_env_up() {
 # display. The prefix stays.
 wine_env_stop() {
   local dir=$1 p
-  WINEPREFIX="$dir/prefix" wineserver -k 2>/dev/null
-  WINEPREFIX="$dir/prefix" wineserver -w 2>/dev/null
+  # Each of these fails harmlessly when there is nothing to stop.
+  WINEPREFIX="$dir/prefix" wineserver -k 2>/dev/null || true
+  WINEPREFIX="$dir/prefix" wineserver -w 2>/dev/null || true
   for p in openbox xvfb; do
-    wine_env_alive "$dir/$p.pid" && kill "$(cat "$dir/$p.pid")" 2>/dev/null
+    if wine_env_alive "$dir/$p.pid"; then
+      kill "$(cat "$dir/$p.pid")" 2>/dev/null || true
+    fi
     rm -f "$dir/$p.pid"
   done
   rm -f "$dir/display"
