@@ -1,5 +1,5 @@
-# Sourced by the tools that run Windows programs: a private, quiet Wine prefix per screen size,
-# each on a virtual X display of that size with a window manager (without one, X keyboard focus
+# Sourced by the tools that run Windows programs: private, quiet Wine prefixes, each on a virtual
+# X display of its own screen size with a window manager (without one, X keyboard focus
 # is never given and activation messages do not come) and a persistent wineserver (a warm server
 # starts a program in about a tenth of a second instead of seconds).
 #
