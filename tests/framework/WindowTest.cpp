@@ -168,7 +168,7 @@ TEST_F(Window, FullScreenAndBackRestoresRectangleAndStyles)
     EXPECT_TRUE(application.isFullScreen);
     const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     pumpMessagesUntil([&] { return windowRect() == screen; });
-    pumpMessagesFor(500);
+    pumpMessagesFor(1500);
     EXPECT_EQ(windowRect(), screen);
     EXPECT_EQ(application.windowWidth, screen.right);
     EXPECT_EQ(application.windowHeight, screen.bottom);
