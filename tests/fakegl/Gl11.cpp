@@ -1,20 +1,13 @@
 // The OpenGL 1.1 functions of the system library that the framework and its tests call.
 
 #include "DriverState.h"
-
-#include <GL/gl.h>
+#include "GLQueries.h"
 
 #include <string>
 
 using namespace fakegl;
 
 namespace {
-
-const GLenum GL_SAMPLES_QUERY = 0x80A9;
-const GLenum GL_MAJOR_VERSION_QUERY = 0x821B;
-const GLenum GL_MINOR_VERSION_QUERY = 0x821C;
-const GLenum GL_CONTEXT_FLAGS_QUERY = 0x821E;
-const GLenum GL_CONTEXT_PROFILE_MASK_QUERY = 0x9126;
 
 // Colours as thousandths in the record.
 int thousandths(GLclampf value)

@@ -3,10 +3,8 @@
 // link succeeds and every info log is empty.
 
 #include "DriverState.h"
+#include "gl/GLFunctions.h"
 
-#include <GL/gl.h>
-
-#include <cstddef>
 #include <cstring>
 #include <map>
 #include <set>
@@ -15,14 +13,9 @@ using namespace fakegl;
 
 namespace {
 
-typedef char GLchar;
-typedef std::ptrdiff_t GLsizeiptr;
+using tovrel::GLchar;
+using tovrel::GLsizeiptr;
 
-const GLenum GL_DELETE_STATUS_QUERY = 0x8B80;
-const GLenum GL_COMPILE_STATUS_QUERY = 0x8B81;
-const GLenum GL_LINK_STATUS_QUERY = 0x8B82;
-const GLenum GL_INFO_LOG_LENGTH_QUERY = 0x8B84;
-const GLenum GL_SHADER_SOURCE_LENGTH_QUERY = 0x8B88;
 const GLenum GL_SHADER_TYPE_QUERY = 0x8B4F;
 
 struct Shader {
@@ -170,9 +163,9 @@ void APIENTRY getProgramiv(GLuint program, GLenum pname, GLint* params)
     const auto found = programs.find(program);
     if (found == programs.end())
         return;
-    if (pname == GL_LINK_STATUS_QUERY)
+    if (pname == GL_LINK_STATUS)
         *params = found->second.linked ? GL_TRUE : GL_FALSE;
-    else if (pname == GL_INFO_LOG_LENGTH_QUERY || pname == GL_DELETE_STATUS_QUERY)
+    else if (pname == GL_INFO_LOG_LENGTH || pname == GL_DELETE_STATUS)
         *params = 0;
 }
 
@@ -191,16 +184,16 @@ void APIENTRY getShaderiv(GLuint shader, GLenum pname, GLint* params)
         return;
     const Shader& object = found->second;
     switch (pname) {
-    case GL_SHADER_SOURCE_LENGTH_QUERY:
+    case GL_SHADER_SOURCE_LENGTH:
         *params = object.sourceLength < 0 || script.fails(fakeglZeroShaderSourceLength) ? 0 : object.sourceLength + 1;
         break;
-    case GL_COMPILE_STATUS_QUERY:
+    case GL_COMPILE_STATUS:
         *params = object.compiled ? GL_TRUE : GL_FALSE;
         break;
-    case GL_DELETE_STATUS_QUERY:
+    case GL_DELETE_STATUS:
         *params = object.flaggedForDeletion ? GL_TRUE : GL_FALSE;
         break;
-    case GL_INFO_LOG_LENGTH_QUERY:
+    case GL_INFO_LOG_LENGTH:
         *params = 0;
         break;
     case GL_SHADER_TYPE_QUERY:

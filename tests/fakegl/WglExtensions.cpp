@@ -1,19 +1,13 @@
 // The WGL extension functions that wglGetProcAddress hands out, as far as the script offers them.
 
 #include "DriverState.h"
+#include "gl/WGLExtensions.h"
 
 #include <cstring>
 
 using namespace fakegl;
 
 namespace {
-
-const int WGL_CONTEXT_MAJOR_VERSION_ARB = 0x2091;
-const int WGL_CONTEXT_MINOR_VERSION_ARB = 0x2092;
-const int WGL_CONTEXT_FLAGS_ARB = 0x2094;
-const int WGL_CONTEXT_PROFILE_MASK_ARB = 0x9126;
-const int WGL_SAMPLES_ARB = 0x2042;
-const int WGL_COLOR_SAMPLES_NV = 0x20B9;
 
 const char* WINAPI getExtensionsStringARB(HDC dc)
 {
