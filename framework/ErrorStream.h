@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace tovrel {
+
+// Messages for whoever started the program, outside its window: the usage, command-line errors,
+// reload reports, saved screenshots, render progress.
+//
+// They go to the process's standard error when it has one (a pipe, a file, a console). A program
+// of the Windows subsystem started from a console window has none: the first time there is
+// something to write, it attaches to the parent's console and writes there. With no console at
+// all, the text goes to the debugger output only.
+void writeErrorStream(const std::string& text);
+
+// The same text to the debugger output (OutputDebugStringA) and to the standard error stream, for
+// reports that a developer may follow in either.
+void reportMessage(const std::string& text);
+
+} // namespace tovrel
