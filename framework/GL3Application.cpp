@@ -1,16 +1,6 @@
 #include "GL3Application.h"
 
-// GDI+ needs what WIN32_LEAN_AND_MEAN leaves out of windows.h, and the min and max that NOMINMAX
-// turns off.
-#include <objidl.h>
-
-#include <algorithm>
-namespace Gdiplus {
-using std::max;
-using std::min;
-} // namespace Gdiplus
-#include <gdiplus.h>
-
+#include "GdiplusHeaders.h"
 #include "gl/ContextRelease.h"
 
 #include <GL/gl.h>

@@ -41,6 +41,36 @@
 #ifndef GL_SHADER_SOURCE_LENGTH
 #define GL_SHADER_SOURCE_LENGTH 0x8B88
 #endif
+#ifndef GL_BGRA
+#define GL_BGRA 0x80E1
+#endif
+#ifndef GL_SAMPLES
+#define GL_SAMPLES 0x80A9
+#endif
+#ifndef GL_MAX_RENDERBUFFER_SIZE
+#define GL_MAX_RENDERBUFFER_SIZE 0x84E8
+#endif
+#ifndef GL_READ_FRAMEBUFFER
+#define GL_READ_FRAMEBUFFER 0x8CA8
+#endif
+#ifndef GL_DRAW_FRAMEBUFFER
+#define GL_DRAW_FRAMEBUFFER 0x8CA9
+#endif
+#ifndef GL_FRAMEBUFFER_COMPLETE
+#define GL_FRAMEBUFFER_COMPLETE 0x8CD5
+#endif
+#ifndef GL_COLOR_ATTACHMENT0
+#define GL_COLOR_ATTACHMENT0 0x8CE0
+#endif
+#ifndef GL_FRAMEBUFFER
+#define GL_FRAMEBUFFER 0x8D40
+#endif
+#ifndef GL_RENDERBUFFER
+#define GL_RENDERBUFFER 0x8D41
+#endif
+#ifndef GL_MAX_SAMPLES
+#define GL_MAX_SAMPLES 0x8D57
+#endif
 
 namespace tovrel {
 
@@ -79,7 +109,26 @@ typedef std::ptrdiff_t GLsizeiptr;
       (index, size, type, normalized, stride, pointer))                                                    \
     X(void, glBindVertexArray, (GLuint array), (array))                                                    \
     X(void, glDeleteVertexArrays, (GLsizei n, const GLuint* arrays), (n, arrays))                          \
-    X(void, glGenVertexArrays, (GLsizei n, GLuint* arrays), (n, arrays))
+    X(void, glGenVertexArrays, (GLsizei n, GLuint* arrays), (n, arrays))                                   \
+    X(void, glGenFramebuffers, (GLsizei n, GLuint* framebuffers), (n, framebuffers))                       \
+    X(void, glDeleteFramebuffers, (GLsizei n, const GLuint* framebuffers), (n, framebuffers))              \
+    X(void, glBindFramebuffer, (GLenum target, GLuint framebuffer), (target, framebuffer))                 \
+    X(GLenum, glCheckFramebufferStatus, (GLenum target), (target))                                         \
+    X(void, glFramebufferRenderbuffer,                                                                     \
+      (GLenum target, GLenum attachment, GLenum renderbufferTarget, GLuint renderbuffer),                  \
+      (target, attachment, renderbufferTarget, renderbuffer))                                              \
+    X(void, glGenRenderbuffers, (GLsizei n, GLuint* renderbuffers), (n, renderbuffers))                    \
+    X(void, glDeleteRenderbuffers, (GLsizei n, const GLuint* renderbuffers), (n, renderbuffers))           \
+    X(void, glBindRenderbuffer, (GLenum target, GLuint renderbuffer), (target, renderbuffer))              \
+    X(void, glRenderbufferStorage, (GLenum target, GLenum internalFormat, GLsizei width, GLsizei height),  \
+      (target, internalFormat, width, height))                                                             \
+    X(void, glRenderbufferStorageMultisample,                                                              \
+      (GLenum target, GLsizei samples, GLenum internalFormat, GLsizei width, GLsizei height),              \
+      (target, samples, internalFormat, width, height))                                                    \
+    X(void, glBlitFramebuffer,                                                                             \
+      (GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0, GLint dstX1,          \
+       GLint dstY1, GLbitfield mask, GLenum filter),                                                       \
+      (srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter))
 
 #define TOVREL_DECLARE_GL_ENTRY_POINT(Result, name, Parameters, Arguments) Result name Parameters;
 TOVREL_GL_ENTRY_POINTS(TOVREL_DECLARE_GL_ENTRY_POINT)

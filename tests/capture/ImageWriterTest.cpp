@@ -1,0 +1,209 @@
+// The writer thread: order, the limit of waiting images, the two modes, and failures reported
+// from the thread.
+
+#include "TestFolder.h"
+
+#include "capture/ImageWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace tovrel;
+
+namespace {
+
+const auto generously = std::chrono::seconds(30);
+
+// Writes that only record their paths, and that the test can hold up or make fail.
+class ScriptedWrites {
+public:
+    ImageWriter::WriteFunction function()
+    {
+        return [this](const std::string& path, const Image&, std::string& error) {
+            std::unique_lock<std::mutex> lock(mutex);
+            ++started;
+            changed.notify_all();
+            changed.wait(lock, [this] { return !holding; });
+            if (path == throwAt)
+                throw std::bad_alloc();
+            if (path == failAt) {
+                error = "disk full";
+                return false;
+            }
+            written.push_back(path);
+            return true;
+        };
+    }
+
+    void hold()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        holding = true;
+    }
+
+    void release()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        holding = false;
+        changed.notify_all();
+    }
+
+    bool waitForStarted(int count)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, generously, [&] { return started >= count; });
+    }
+
+    std::vector<std::string> paths()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return written;
+    }
+
+    std::string failAt;
+    std::string throwAt;
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holding = false;
+    int started = 0;
+    std::vector<std::string> written;
+};
+
+std::vector<std::string> numbers(int first, int last)
+{
+    std::vector<std::string> names;
+    for (int n = first; n <= last; ++n)
+        names.push_back(std::to_string(n));
+    return names;
+}
+
+std::vector<std::string> resultLines(const std::vector<WriteResult>& results)
+{
+    std::vector<std::string> lines;
+    for (const WriteResult& result : results)
+        lines.push_back(result.path + (result.error.empty() ? "" : ": " + result.error));
+    return lines;
+}
+
+Image tinyImage()
+{
+    return patternImage(1, 1);
+}
+
+// The writer holds up at image 0, so that exactly the next `capacity` images wait.
+void fillQueue(ImageWriter& writer, ScriptedWrites& writes)
+{
+    writes.hold();
+    ASSERT_TRUE(writer.submit("0", tinyImage()));
+    ASSERT_TRUE(writes.waitForStarted(1));
+    for (const std::string& name : numbers(1, ImageWriter::capacity))
+        ASSERT_TRUE(writer.submit(name, tinyImage())) << name;
+}
+
+TEST(ImageWriter, SeparateRefusesAnImageBeyondEightWaitingAndWritesTheRestInOrder)
+{
+    ScriptedWrites writes;
+    ImageWriter writer(WriterMode::separate, writes.function());
+    fillQueue(writer, writes);
+
+    EXPECT_FALSE(writer.submit("9", tinyImage()));
+
+    writes.release();
+    writer.finish();
+    EXPECT_EQ(writes.paths(), numbers(0, 8));
+    EXPECT_EQ(resultLines(writer.takeResults()), numbers(0, 8));
+    EXPECT_TRUE(writer.takeResults().empty());
+}
+
+TEST(ImageWriter, SequenceWaitsForRoomInsteadOfLosingAFrame)
+{
+    ScriptedWrites writes;
+    ImageWriter writer(WriterMode::sequence, writes.function());
+    fillQueue(writer, writes);
+
+    std::atomic<bool> returned(false);
+    bool taken = false;
+    std::thread ninth([&] {
+        taken = writer.submit("9", tinyImage());
+        returned = true;
+    });
+    // Nothing can let the ninth submit through while image 0 is held: it is still waiting after a
+    // while (a correct writer never fails this, however slow the machine).
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(returned);
+
+    writes.release();
+    ninth.join();
+    EXPECT_TRUE(taken);
+    writer.finish();
+    EXPECT_EQ(writes.paths(), numbers(0, 9));
+}
+
+TEST(ImageWriter, SequenceEndsAtItsFirstFailure)
+{
+    ScriptedWrites writes;
+    writes.failAt = "2";
+    ImageWriter writer(WriterMode::sequence, writes.function());
+    fillQueue(writer, writes);
+    writes.release();
+
+    std::vector<WriteResult> results;
+    const auto deadline = std::chrono::steady_clock::now() + generously;
+    while (results.size() < 3 && std::chrono::steady_clock::now() < deadline) {
+        for (WriteResult& result : writer.takeResults())
+            results.push_back(result);
+        std::this_thread::yield();
+    }
+
+    EXPECT_FALSE(writer.submit("9", tinyImage()));
+    writer.finish();
+    EXPECT_EQ(resultLines(results), (std::vector<std::string>{"0", "1", "2: disk full"}));
+    EXPECT_TRUE(writer.takeResults().empty());
+    EXPECT_EQ(writes.paths(), numbers(0, 1));
+}
+
+TEST(ImageWriter, SeparateGoesOnAfterAFailureAndReportsWhatTheWriteThrew)
+{
+    ScriptedWrites writes;
+    writes.failAt = "1";
+    writes.throwAt = "2";
+    ImageWriter writer(WriterMode::separate, writes.function());
+    for (const std::string& name : numbers(0, 3))
+        ASSERT_TRUE(writer.submit(name, tinyImage()));
+    writer.finish();
+
+    EXPECT_EQ(resultLines(writer.takeResults()),
+              (std::vector<std::string>{"0", "1: disk full",
+                                        std::string("2: Cannot write \"2\": ") + std::bad_alloc().what(), "3"}));
+    EXPECT_EQ(writes.paths(), (std::vector<std::string>{"0", "3"}));
+    EXPECT_FALSE(writer.submit("4", tinyImage()));
+}
+
+// The owner's shut-down writes what is still queued: every file is complete once the writer has
+// gone, while GDI+ is still running.
+TEST(ImageWriter, GoingAwayWritesEveryQueuedPngFile)
+{
+    GdiplusSession gdiplus;
+    TestFolder folder;
+    std::vector<std::string> expected;
+    {
+        ImageWriter writer(WriterMode::separate);
+        for (int n = 0; n < static_cast<int>(ImageWriter::capacity); ++n) {
+            expected.push_back("shot-" + std::to_string(n) + ".png");
+            ASSERT_TRUE(writer.submit(folder.path(expected.back()), patternImage(320, 200)));
+        }
+    }
+    EXPECT_EQ(folder.names(), expected);
+}
+
+} // namespace
