@@ -1,6 +1,6 @@
 // The OpenGL 1.5, 2.0 and 3.0 functions that wglGetProcAddress hands out. Shader and program
 // objects keep just enough state to answer the queries a program object makes: every compile and
-// link succeeds and every info log is empty.
+// link succeeds and every info log is empty. Every framebuffer is complete.
 
 #include "DriverState.h"
 #include "gl/GLFunctions.h"
@@ -37,6 +37,8 @@ std::map<GLuint, Shader> shaders;
 std::map<GLuint, Program> programs;
 GLuint nextBufferName = 1;
 GLuint nextVertexArrayName = 1;
+GLuint nextFramebufferName = 1;
+GLuint nextRenderbufferName = 1;
 
 bool isAttached(GLuint shader)
 {
@@ -274,6 +276,67 @@ void APIENTRY genVertexArrays(GLsizei n, GLuint* arrays)
     giveNames(n, arrays, nextVertexArrayName);
 }
 
+void APIENTRY genFramebuffers(GLsizei n, GLuint* framebuffers)
+{
+    recordCall("glGenFramebuffers", n, framebuffers);
+    giveNames(n, framebuffers, nextFramebufferName);
+}
+
+void APIENTRY deleteFramebuffers(GLsizei n, const GLuint* framebuffers)
+{
+    recordCall("glDeleteFramebuffers", n, framebuffers);
+}
+
+void APIENTRY bindFramebuffer(GLenum target, GLuint framebuffer)
+{
+    recordCall("glBindFramebuffer", target, framebuffer);
+}
+
+GLenum APIENTRY checkFramebufferStatus(GLenum target)
+{
+    FakeGLCall& call = recordCall("glCheckFramebufferStatus", target);
+    call.result = GL_FRAMEBUFFER_COMPLETE;
+    return GL_FRAMEBUFFER_COMPLETE;
+}
+
+void APIENTRY framebufferRenderbuffer(GLenum target, GLenum attachment, GLenum renderbufferTarget, GLuint renderbuffer)
+{
+    recordCall("glFramebufferRenderbuffer", target, attachment, renderbufferTarget, renderbuffer);
+}
+
+void APIENTRY genRenderbuffers(GLsizei n, GLuint* renderbuffers)
+{
+    recordCall("glGenRenderbuffers", n, renderbuffers);
+    giveNames(n, renderbuffers, nextRenderbufferName);
+}
+
+void APIENTRY deleteRenderbuffers(GLsizei n, const GLuint* renderbuffers)
+{
+    recordCall("glDeleteRenderbuffers", n, renderbuffers);
+}
+
+void APIENTRY bindRenderbuffer(GLenum target, GLuint renderbuffer)
+{
+    recordCall("glBindRenderbuffer", target, renderbuffer);
+}
+
+void APIENTRY renderbufferStorage(GLenum target, GLenum internalFormat, GLsizei width, GLsizei height)
+{
+    recordCall("glRenderbufferStorage", target, internalFormat, width, height);
+}
+
+void APIENTRY renderbufferStorageMultisample(GLenum target, GLsizei samples, GLenum internalFormat, GLsizei width,
+                                             GLsizei height)
+{
+    recordCall("glRenderbufferStorageMultisample", target, samples, internalFormat, width, height);
+}
+
+void APIENTRY blitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0, GLint dstX1,
+                              GLint dstY1, GLbitfield mask, GLenum filter)
+{
+    recordCall("glBlitFramebuffer", srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter);
+}
+
 struct EntryPoint {
     const char* name;
     PROC function;
@@ -306,6 +369,17 @@ const EntryPoint entryPoints[] = {
     FAKEGL_ENTRY_POINT("glBindVertexArray", bindVertexArray),
     FAKEGL_ENTRY_POINT("glDeleteVertexArrays", deleteVertexArrays),
     FAKEGL_ENTRY_POINT("glGenVertexArrays", genVertexArrays),
+    FAKEGL_ENTRY_POINT("glGenFramebuffers", genFramebuffers),
+    FAKEGL_ENTRY_POINT("glDeleteFramebuffers", deleteFramebuffers),
+    FAKEGL_ENTRY_POINT("glBindFramebuffer", bindFramebuffer),
+    FAKEGL_ENTRY_POINT("glCheckFramebufferStatus", checkFramebufferStatus),
+    FAKEGL_ENTRY_POINT("glFramebufferRenderbuffer", framebufferRenderbuffer),
+    FAKEGL_ENTRY_POINT("glGenRenderbuffers", genRenderbuffers),
+    FAKEGL_ENTRY_POINT("glDeleteRenderbuffers", deleteRenderbuffers),
+    FAKEGL_ENTRY_POINT("glBindRenderbuffer", bindRenderbuffer),
+    FAKEGL_ENTRY_POINT("glRenderbufferStorage", renderbufferStorage),
+    FAKEGL_ENTRY_POINT("glRenderbufferStorageMultisample", renderbufferStorageMultisample),
+    FAKEGL_ENTRY_POINT("glBlitFramebuffer", blitFramebuffer),
 };
 #undef FAKEGL_ENTRY_POINT
 

@@ -103,6 +103,38 @@ const EntryPointCase entryPointCases[] = {
     {"glBindVertexArray", [] { glBindVertexArray(0); return CallOutcome{{0}, 0}; }},
     {"glDeleteVertexArrays", [] { glDeleteVertexArrays(2, constNames); return CallOutcome{{2, address(constNames)}, 0}; }},
     {"glGenVertexArrays", [] { glGenVertexArrays(2, names); return CallOutcome{{2, address(names)}, 0}; }},
+    {"glGenFramebuffers", [] { glGenFramebuffers(2, names); return CallOutcome{{2, address(names)}, 0}; }},
+    {"glDeleteFramebuffers", [] { glDeleteFramebuffers(2, constNames); return CallOutcome{{2, address(constNames)}, 0}; }},
+    {"glBindFramebuffer",
+     [] { glBindFramebuffer(GL_READ_FRAMEBUFFER, 23); return CallOutcome{{GL_READ_FRAMEBUFFER, 23}, 0}; }},
+    {"glCheckFramebufferStatus",
+     [] {
+         return CallOutcome{{GL_DRAW_FRAMEBUFFER}, static_cast<int>(glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER))};
+     }},
+    {"glFramebufferRenderbuffer",
+     [] {
+         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 24);
+         return CallOutcome{{GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 24}, 0};
+     }},
+    {"glGenRenderbuffers", [] { glGenRenderbuffers(2, names); return CallOutcome{{2, address(names)}, 0}; }},
+    {"glDeleteRenderbuffers",
+     [] { glDeleteRenderbuffers(2, constNames); return CallOutcome{{2, address(constNames)}, 0}; }},
+    {"glBindRenderbuffer", [] { glBindRenderbuffer(GL_RENDERBUFFER, 25); return CallOutcome{{GL_RENDERBUFFER, 25}, 0}; }},
+    {"glRenderbufferStorage",
+     [] {
+         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 26, 27);
+         return CallOutcome{{GL_RENDERBUFFER, GL_RGBA8, 26, 27}, 0};
+     }},
+    {"glRenderbufferStorageMultisample",
+     [] {
+         glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGBA8, 28, 29);
+         return CallOutcome{{GL_RENDERBUFFER, 4, GL_RGBA8, 28, 29}, 0};
+     }},
+    {"glBlitFramebuffer",
+     [] {
+         glBlitFramebuffer(1, 2, 3, 4, 5, 6, 7, 8, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+         return CallOutcome{{1, 2, 3, 4, 5, 6, 7, 8, GL_COLOR_BUFFER_BIT, GL_NEAREST}, 0};
+     }},
 };
 
 // The application's context on the fake driver, current.

@@ -20,6 +20,8 @@ public:
     using GL3Application::hRC;
     using GL3Application::hWnd;
     using GL3Application::render;
+    using GL3Application::windowHeight;
+    using GL3Application::windowWidth;
 
     std::function<void()> whenInitialised;
 
