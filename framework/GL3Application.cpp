@@ -1,5 +1,6 @@
 #include "GL3Application.h"
 
+#include "ErrorStream.h"
 #include "GdiplusHeaders.h"
 #include "gl/ContextRelease.h"
 
@@ -7,6 +8,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 namespace tovrel {
 
@@ -19,9 +21,12 @@ const DWORD windowExStyle = WS_EX_OVERLAPPEDWINDOW;
 // A fixed-size frame: no sizing border and no maximise box.
 const DWORD windowStyle = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-void showFailure(const char* message)
+void showFailure(const char* message, bool onErrorStream)
 {
-    MessageBoxA(nullptr, message, failureCaption, MB_ICONERROR);
+    if (onErrorStream)
+        writeErrorStream(std::string(message) + "\n");
+    else
+        MessageBoxA(nullptr, message, failureCaption, MB_ICONERROR);
 }
 
 } // namespace
@@ -29,6 +34,7 @@ void showFailure(const char* message)
 GL3Application::GL3Application(const char* title)
     : desiredSamples(0),
       startFullScreen(false),
+      reportFailuresOnErrorStream(false),
       windowTitle(title),
       hWnd(nullptr),
       hInstance(GetModuleHandleA(nullptr)),
@@ -40,6 +46,7 @@ GL3Application::GL3Application(const char* title)
       savedExStyle(0),
       savedStyle(0),
       accumulatedTime(0.0f),
+      averageFrameTime(0.0f),
       isFullScreen(false),
       isActive(false),
       savedWindowRect(),
@@ -123,7 +130,7 @@ int GL3Application::run()
         if (!createWindow()) {
             // Nothing of the window was left behind to release, and the class may belong to
             // someone else in the process: only report.
-            showFailure("The main window could not be created.");
+            showFailure("The main window could not be created.", reportFailuresOnErrorStream);
             result = 1;
         } else {
             try {
@@ -140,7 +147,7 @@ int GL3Application::run()
         }
     } catch (const std::exception& failure) {
         releaseResources();
-        showFailure(failure.what());
+        showFailure(failure.what(), reportFailuresOnErrorStream);
         result = 1;
     }
 

@@ -32,7 +32,8 @@ int GL3Application::mainLoop()
             continue;
         }
 
-        float accumulated = accumulateFrameTime(accumulatedTime, frameTime());
+        averageFrameTime = frameTime();
+        float accumulated = accumulateFrameTime(accumulatedTime, averageFrameTime);
         while (takeUpdateStep(accumulated)) {
             mouse.update();
             keyboard.update();
