@@ -1,5 +1,7 @@
 #include "Demo.h"
 
+#include "ErrorStream.h"
+#include "capture/RenderToFiles.h"
 #include "gl/GLFunctions.h"
 #include "input/Keyboard.h"
 
@@ -32,13 +34,18 @@ ShaderFiles shaderFilesFor(const CommandLine& options)
 const char* const Demo::keys = "  Esc                     quit\n"
                                "  Alt+Enter               full screen and back\n"
                                "  Space                   pause and resume program time\n"
-                               "  Backspace               restart program time\n";
+                               "  Backspace               restart program time\n"
+                               "  F12                     save a screenshot in Screenshots\\\n";
 
 Demo::Demo(const CommandLine& options)
     : GL3Application("OpenGL 3 - Parvane"),
       vertexArray(0),
       vertexBuffer(0),
-      shaderFiles(shaderFilesFor(options))
+      shaderFiles(shaderFilesFor(options)),
+      options(options),
+      title(windowTitle),
+      screenshots("Screenshots", "Parvane"),
+      screenshotWanted(false)
 {
 }
 
@@ -52,11 +59,34 @@ void Demo::render()
 {
     // The client size changes with full screen: the viewport follows it every frame.
     glViewport(0, 0, windowWidth, windowHeight);
+    drawQuad([this] { inputs.applyLive(windowWidth, windowHeight, averageFrameTime); });
+
+    // The main loop swaps the buffers next: the back buffer still holds this frame.
+    if (screenshotWanted) {
+        screenshotWanted = false;
+        screenshots.take(windowWidth, windowHeight);
+    }
+    screenshots.report(title);
+    title.refresh(hWnd);
+}
+
+int Demo::mainLoop()
+{
+    if (!options.rendering())
+        return GL3Application::mainLoop();
+    const RenderJob job = {options.renderFrames, options.renderWidth, options.renderHeight, options.renderFolder};
+    return renderToFiles(
+        job, [&](int n) { drawQuad([&] { inputs.applyOffscreen(n, job.width, job.height); }); }, writeErrorStream);
+}
+
+template <typename SetInputs>
+void Demo::drawQuad(SetInputs setInputs)
+{
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     glUseProgram(program.handle());
-    inputs.applyLive(windowWidth, windowHeight, averageFrameTime);
+    setInputs();
     glBindVertexArray(vertexArray);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);
@@ -65,6 +95,8 @@ void Demo::render()
 
 void Demo::shutdown()
 {
+    // Before run() stops GDI+, which the writing needs.
+    screenshots.finish();
     if (vertexArray != 0) {
         glDeleteVertexArrays(1, &vertexArray);
         vertexArray = 0;
@@ -91,6 +123,8 @@ void Demo::update(float)
         clock.togglePause();
     if (keyboard.keyPressed(VK_BACK))
         clock.restart();
+    if (keyboard.keyPressed(VK_F12))
+        screenshotWanted = true;
     if (keyboard.keyPressed(VK_ESCAPE)) {
         exitCode = 0;
         PostMessageA(hWnd, WM_CLOSE, 0, 0);

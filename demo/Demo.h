@@ -2,6 +2,8 @@
 
 #include "CommandLine.h"
 #include "GL3Application.h"
+#include "WindowTitle.h"
+#include "capture/Screenshots.h"
 #include "shaders/GLSLProgram.h"
 #include "shaders/ShaderBuild.h"
 #include "shaders/ShaderInputs.h"
@@ -9,7 +11,8 @@
 // The Parvane demonstration: one quad over the whole client area, drawn with the shaders of
 // Content\Shaders (or those named on the command line), so that the fragment shader paints every
 // pixel. Alt+Enter toggles full screen; Esc quits; Space pauses program time, Backspace restarts
-// it.
+// it; F12 saves a screenshot. With --render, the frames are drawn offscreen into PNG files
+// instead, and no window is shown.
 class Demo : public tovrel::GL3Application {
 public:
     explicit Demo(const tovrel::CommandLine& options = tovrel::CommandLine());
@@ -22,14 +25,22 @@ protected:
     void render() override;
     void shutdown() override;
     void update(float step) override;
+    int mainLoop() override;
 
 private:
     void loadShaders();
     void createGeometry();
+    // Clears the target and draws the quad, with the inputs that `setInputs` gives the program.
+    template <typename SetInputs>
+    void drawQuad(SetInputs setInputs);
 
     GLuint vertexArray;
     GLuint vertexBuffer;
     tovrel::GLSLProgram program;
     tovrel::ShaderFiles shaderFiles;
     tovrel::ShaderInputs inputs;
+    const tovrel::CommandLine options;
+    tovrel::WindowTitle title;
+    tovrel::Screenshots screenshots;
+    bool screenshotWanted;
 };

@@ -21,6 +21,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     {
         Demo demo(options);
         demo.desiredSamples = -1;
+        // A script that renders to files reads failures on the error stream and never waits for a box.
+        demo.reportFailuresOnErrorStream = options.rendering();
         result = demo.run();
     }
     return result;

@@ -1,0 +1,71 @@
+#include "capture/Screenshots.h"
+
+#include "ErrorStream.h"
+#include "capture/Folders.h"
+
+#include <cstdio>
+
+namespace tovrel {
+
+std::string screenshotName(const char* prefix, const SYSTEMTIME& localTime)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "-%04u%02u%02u-%02u%02u%02u-%03u.png", localTime.wYear, localTime.wMonth,
+                  localTime.wDay, localTime.wHour, localTime.wMinute, localTime.wSecond, localTime.wMilliseconds);
+    return prefix + std::string(name);
+}
+
+Screenshots::Screenshots(const char* folder, const char* prefix)
+    : folder(folder),
+      prefix(prefix),
+      // The folder is looked for on the writer's thread too, so that it costs the frame nothing.
+      writer(WriterMode::separate,
+             [this](const std::string& path, const Image& image, std::string& error) {
+                 return createFolders(this->folder, error) && writePngFile(path, image, error);
+             })
+{
+}
+
+void Screenshots::take(int width, int height)
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const std::string path = folder + "\\" + screenshotName(prefix.c_str(), now);
+
+    Image image;
+    std::string error;
+    if (!readback.read(0, width, height, image, error)) {
+        reportMessage("Cannot take a screenshot: " + error + "\n");
+        return;
+    }
+    if (!writer.submit(path, std::move(image)))
+        reportMessage("No screenshot taken: " + std::to_string(ImageWriter::capacity) +
+                      " are still waiting to be written.\n");
+}
+
+void Screenshots::report(WindowTitle& title)
+{
+    reportResults(&title);
+}
+
+void Screenshots::finish()
+{
+    writer.finish();
+    reportResults(nullptr);
+    readback.release();
+}
+
+void Screenshots::reportResults(WindowTitle* title)
+{
+    for (const WriteResult& result : writer.takeResults()) {
+        if (!result.error.empty()) {
+            reportMessage(result.error + "\n");
+            continue;
+        }
+        reportMessage("Saved " + result.path + "\n");
+        if (title != nullptr)
+            title->showNotice(" - saved " + result.path);
+    }
+}
+
+} // namespace tovrel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "WindowTitle.h"
+#include "capture/ImageWriter.h"
+#include "gl/PixelReadback.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace tovrel {
+
+// "PREFIX-YYYYMMDD-HHMMSS-mmm.png" for a local time.
+std::string screenshotName(const char* prefix, const SYSTEMTIME& localTime);
+
+// Screenshots of the window, saved as PNG files in a folder of their own: the frame's read-back
+// is the only work in the frame; encoding and writing happen on a writer thread, in order, with at
+// most eight waiting. Every outcome is reported: the saved path to the debugger output and the
+// error stream and, for about two seconds, in the window's title; a failure as a message, after
+// which the program goes on.
+class Screenshots {
+public:
+    // Files go to `folder` (made when missing) as PREFIX-YYYYMMDD-HHMMSS-mmm.png.
+    Screenshots(const char* folder, const char* prefix);
+
+    // Reads the width x height client area as drawn, resolved, and queues it: call it after
+    // drawing and before SwapBuffers, with the rendering context current.
+    void take(int width, int height);
+    // Reports the screenshots finished since the previous call; once a frame.
+    void report(WindowTitle& title);
+    // Writes every screenshot still queued and reports it, then releases the read-back buffer:
+    // call it from shutdown(), before run() stops GDI+, while the context is current.
+    void finish();
+
+private:
+    void reportResults(WindowTitle* title);
+
+    const std::string folder;
+    const std::string prefix;
+    ImageWriter writer;
+    PixelReadback readback;
+};
+
+} // namespace tovrel
