@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# End-to-end tests of what Parvane.exe writes: F12 screenshots of the window, compared with the
+# screen, and --render's numbered frames, compared with what a shader of the test's own must draw.
+#   capture-e2e.sh CASE      with PARVANE_EXE, PARVANE_E2E_HELPERS and PARVANE_WINE_ROOT set
+set -euo pipefail
+session_name=$1
+. "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+
+title="OpenGL 3 - Parvane"
+
+expect_exit_code() {
+  wait_for_exit 60
+  [ "$exit_code" = "$1" ] || fail "exit code $exit_code, expected $1"
+}
+
+# A still picture, unlike the butterfly: red is the column and green the row from the bottom,
+# both modulo 256.
+still_shader='void mainImage(out vec4 O, in vec2 U)
+{
+    O = vec4(mod(floor(U), 256.0) / 255.0, 128.0 / 255.0, 1.0);
+}'
+
+# For frame n of a 48x20 render: red the column, green the row from the bottom, and blue
+# n * 40 + 20 while every input is what the render defines for frame n (20 less when one is not).
+render_shader='void mainImage(out vec4 O, in vec2 U)
+{
+    float t = float(iFrame) / 60.0;
+    bool inputs = iResolution == vec3(48.0, 20.0, 1.0) && abs(iTime - t) < 1e-4 &&
+        abs(iTimeDelta - 1.0 / 60.0) < 1e-6 && iFrameRate == 60.0 && iMouse == vec4(0.0) &&
+        iDate.xyz == vec3(0.0) && abs(iDate.w - t) < 1e-4;
+    O = vec4(floor(U) / 255.0, (float(iFrame) * 40.0 + (inputs ? 20.0 : 0.0)) / 255.0, 1.0);
+}'
+
+# run_folder: a new working directory for the program, in run_dir, with the shaders above.
+run_folder() {
+  run_dir=$(mktemp -d "$session_work/run.XXXX")
+  printf '%s\n' "$still_shader" >"$run_dir/still.frag"
+  printf '%s\n' "$render_shader" >"$run_dir/render.frag"
+  printf '#version 130\nout vec4 colour;\nvoid main() { colour = vec4(1.0) }\n' >"$run_dir/broken.frag"
+}
+
+# render [VARIABLE=VALUE...] -- ARGUMENT...: runs Parvane.exe in run_dir to its end, keeping its
+# exit code in status and its standard error in $run_dir.err.
+render() {
+  local variables=()
+  while [ "$1" != -- ]; do
+    variables+=("$1")
+    shift
+  done
+  shift
+  status=0
+  (cd "$run_dir" && exec env "${variables[@]}" wine "$PARVANE_EXE" "$@") >"$run_dir.out" 2>"$run_dir.err" </dev/null ||
+    status=$?
+}
+
+# differing_pixels A B: how many pixels of the two pictures differ at all.
+differing_pixels() {
+  compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+
+# The frames follow the shader exactly, each with its own inputs, and a second run writes the
+# same bytes. Drawing shows no window.
+case_render_frames() {
+  run_folder
+  render -- --render 4 --size 48x20 --out 'out\frames' render.frag
+  [ "$status" = 0 ] || fail "exit code $status: $(cat "$run_dir.err")"
+  grep -q '^frame 4 of 4, [0-9.]* frames per second' "$run_dir.err" || fail "no progress: $(cat "$run_dir.err")"
+  local names
+  names=$(cd "$run_dir/out/frames" && echo *)
+  [ "$names" = "frame-00000.png frame-00001.png frame-00002.png frame-00003.png" ] || fail "files: $names"
+  local n
+  for n in 0 1 2 3; do
+    convert -size 48x20 xc:black -channel R -fx 'i / 255' -channel G -fx '(h - 1 - j) / 255' \
+      -channel B -fx "$((n * 40 + 20)) / 255" +channel -depth 8 "$session_work/expected.png"
+    local differing
+    differing=$(differing_pixels "$session_work/expected.png" "$run_dir/out/frames/frame-0000$n.png")
+    [ "$differing" = 0 ] || fail "frame $n: $differing pixels differ from the shader's"
+  done
+  cp -r "$run_dir/out/frames" "$session_work/first"
+  rm -r "$run_dir/out"
+  render -- --render 4 --size 48x20 --out 'out\frames' render.frag
+  [ "$status" = 0 ] || fail "second run: exit code $status"
+  diff -r "$session_work/first" "$run_dir/out/frames" >/dev/null || fail "the second run wrote other bytes"
+  ! probe client >/dev/null || fail "a window was shown"
+}
+
+# Every bad input ends with its exit code and a message before anything is written: no folder,
+# no window, no box.
+case_render_bad_input() {
+  run_folder
+  : >"$run_dir/file.txt"
+  local code variables arguments
+  while IFS='|' read -r code variables arguments; do
+    [ -n "$code" ] || continue
+    rm -rf "$run_dir/out"
+    # shellcheck disable=SC2086
+    render $variables -- $arguments
+    [ "$status" = "$code" ] || fail "$arguments: exit code $status, expected $code: $(cat "$run_dir.err")"
+    [ -n "$(head -n 1 "$run_dir.err")" ] || fail "$arguments: no message"
+    [ ! -e "$run_dir/out" ] || fail "$arguments: the output folder was made"
+    [ "$(cd "$run_dir" && echo *)" = "broken.frag file.txt render.frag still.frag" ] ||
+      fail "$arguments: files left: $(cd "$run_dir" && echo *)"
+    ! probe box-rect >/dev/null || fail "$arguments: a box was shown: $(probe box)"
+  done <<'CASES'
+2||--render 0 --size 8x8 --out out
+2||--render abc --size 8x8 --out out
+2||--render 10x --size 8x8 --out out
+2||--render -3 --size 8x8 --out out
+2||--size 8x8 --out out
+2||--render 2 --out out
+2||--render 2 --size 8x8
+2||--render 2 --size 0x8 --out out
+2||--render 2 --size 8by8 --out out
+2||--render 2 --size 20000x8 --out out render.frag
+2||--render 2 --size 8000x8000 --out out render.frag
+2||--render 2 --size 8x8 --out file.txt\out render.frag
+1||--render 2 --size 8x8 --out out broken.frag
+1|MESA_GL_VERSION_OVERRIDE=2.1|--render 2 --size 8x8 --out out render.frag
+CASES
+  render -- --render 2 --size 20000x8 --out out render.frag
+  grep -q 'larger than the driver' "$run_dir.err" || fail "message on the driver's largest size: $(cat "$run_dir.err")"
+}
+
+# A frame that cannot be written ends the render: only the complete files before it remain.
+case_render_write_failure() {
+  run_folder
+  mkdir -p "$run_dir/out/frame-00002.png"
+  render -- --render 20 --size 48x20 --out out render.frag
+  [ "$status" = 1 ] || fail "exit code $status, expected 1"
+  grep -q 'Cannot write "out\\frame-00002.png"' "$run_dir.err" || fail "message: $(cat "$run_dir.err")"
+  local names
+  names=$(cd "$run_dir/out" && echo *)
+  [ "$names" = "frame-00000.png frame-00001.png frame-00002.png" ] || fail "files: $names"
+  [ -d "$run_dir/out/frame-00002.png" ] || fail "the folder in the way was replaced"
+}
+
+screenshots() {
+  (cd "$run_dir/Screenshots" 2>/dev/null && ls -- *.png 2>/dev/null) || true
+}
+
+screenshot_count_is() {
+  seen="$(screenshots | wc -l) screenshots"
+  [ "$(screenshots | wc -l)" = "$1" ]
+}
+
+window_title_is() {
+  seen="title \"$(xdotool getwindowname "$x_window_id" 2>/dev/null)\""
+  [ "$seen" = "title \"$1\"" ]
+}
+
+still_shown() {
+  local shot="$session_work/screen.png" left top width height
+  read -r left top width height <<<"$client"
+  screenshot "$shot"
+  seen="no still picture"
+  region_all "$shot" "$((left + 10)) $((top + height - 1 - 20)) 1 1" "abs(r - 10 / 255) < 0.002 && abs(g - 20 / 255) < 0.002"
+}
+
+# F12 saves exactly the client area that the screen shows, once for each press, names the file
+# in the title for a while and on the error stream, and the program goes on.
+case_screenshot() {
+  run_folder
+  parvane_start "$run_dir" -- still.frag
+  wait_for_window
+  activate_parvane
+  wait_until 10 "the still picture" still_shown
+
+  hold_keys F12
+  wait_until 10 "one screenshot" screenshot_count_is 1
+  local name
+  name=$(screenshots)
+  [[ $name =~ ^Parvane-[0-9]{8}-[0-9]{6}-[0-9]{3}\.png$ ]] || fail "file name $name"
+  wait_until 10 "the saved path on the error stream" grep -qF "Saved Screenshots\\$name" "$session_work/parvane.log"
+  wait_until 5 "the saved path in the title" window_title_is "$title - saved Screenshots\\$name"
+
+  local left top width height
+  read -r left top width height <<<"$client"
+  screenshot "$session_work/screen.png"
+  convert "$session_work/screen.png" -crop "${width}x${height}+${left}+${top}" +repage "$session_work/client.png"
+  local differing
+  differing=$(differing_pixels "$session_work/client.png" "$run_dir/Screenshots/$name")
+  [ "$differing" = 0 ] || fail "$differing pixels of the screenshot differ from the screen"
+
+  # Held past the keyboard's auto-repeat, it still saves once.
+  hold_keys_for 1 F12
+  wait_until 10 "a second screenshot" screenshot_count_is 2
+  sleep 1
+  screenshot_count_is 2 || fail "$seen after pressing F12 twice"
+
+  wait_until 10 "the title without the notice" window_title_is "$title"
+  hold_keys Escape
+  expect_exit_code 0
+}
+
+# A screenshot that cannot be written is reported, and the program goes on.
+case_screenshot_failure() {
+  run_folder
+  : >"$run_dir/Screenshots"
+  parvane_start "$run_dir" -- still.frag
+  wait_for_window
+  activate_parvane
+  hold_keys F12
+  wait_until 10 "the failure on the error stream" grep -qF 'Cannot create the folder "Screenshots"' "$session_work/parvane.log"
+  probe client >/dev/null || fail "the window has gone"
+  [ ! -s "$run_dir/Screenshots" ] || fail "something was written to the file in the way"
+  hold_keys Escape
+  expect_exit_code 0
+}
+
+case $session_name in
+  render-frames) case_render_frames ;;
+  render-bad-input) case_render_bad_input ;;
+  render-write-failure) case_render_write_failure ;;
+  screenshot) case_screenshot ;;
+  screenshot-failure) case_screenshot_failure ;;
+  *) fail "no such case: $session_name" ;;
+esac
+echo "passed: $session_name"
