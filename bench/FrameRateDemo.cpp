@@ -1,12 +1,13 @@
 // Parvane's Demo, drawing as fast as it can for a fixed time, then closing itself and printing
 // the frames per second and the memory allocations per frame of the measured time:
-//     FrameRateDemo.exe SECONDS [Parvane.exe's arguments...]
+//     FrameRateDemo.exe SECONDS [--full-screen] [Parvane.exe's arguments...]
 // The first half second is not measured, so that start-up and the first compile stay out.
 
 #include "Demo.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -94,14 +95,16 @@ int main(int argc, char** argv)
 {
     const double seconds = argc >= 2 ? std::atof(argv[1]) : 0.0;
     if (seconds <= 0.0) {
-        std::fprintf(stderr, "usage: FrameRateDemo SECONDS [Parvane.exe's arguments...]\n");
+        std::fprintf(stderr, "usage: FrameRateDemo SECONDS [--full-screen] [Parvane.exe's arguments...]\n");
         return 2;
     }
     // The remaining arguments, with this program's name standing first as Parvane.exe's would.
-    argv[1] = argv[0];
+    const bool fullScreen = argc >= 3 && std::strcmp(argv[2], "--full-screen") == 0;
+    const int skipped = fullScreen ? 2 : 1;
+    argv[skipped] = argv[0];
     tovrel::CommandLine options;
     std::string error;
-    if (!tovrel::parseCommandLine(argc - 1, argv + 1, options, error)) {
+    if (!tovrel::parseCommandLine(argc - skipped, argv + skipped, options, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
@@ -109,6 +112,7 @@ int main(int argc, char** argv)
     FrameRateDemo demo(options, seconds);
     demo.desiredSamples = -1;
     demo.reportFailuresOnErrorStream = true;
+    demo.startFullScreen = fullScreen;
     const int result = demo.run();
     if (result == 0)
         std::printf("%.1f frames/s %.3f allocations/frame\n", demo.framesPerSecond, demo.allocationsPerFrame);
