@@ -1,14 +1,32 @@
 #include "capture/ImageWriter.h"
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
 #include <utility>
 
 namespace tovrel {
 
-ImageWriter::ImageWriter(WriterMode mode, WriteFunction write)
+namespace {
+
+std::string cannotWrite(const std::string& path, const std::string& reason)
+{
+    return "Cannot write \"" + path + "\": " + reason;
+}
+
+unsigned defaultThreads()
+{
+    const unsigned processors = std::thread::hardware_concurrency();
+    return std::min(4u, std::max(1u, processors > 1 ? processors - 1 : 1u));
+}
+
+} // namespace
+
+ImageWriter::ImageWriter(WriterMode mode, EncodeFunction encode, StoreFunction store, unsigned threads)
     : mode(mode),
-      write(std::move(write))
+      encode(std::move(encode)),
+      store(std::move(store)),
+      threadCount(threads > 0 ? threads : defaultThreads())
 {
 }
 
@@ -20,19 +38,24 @@ ImageWriter::~ImageWriter()
 bool ImageWriter::submit(const std::string& path, Image image)
 {
     std::unique_lock<std::mutex> lock(mutex);
+    const auto full = [this] { return queue.size() + inProgress >= capacity; };
     if (mode == WriterMode::sequence)
-        roomMade.wait(lock, [this] { return queue.size() < capacity || sequenceFailed || finishing; });
-    if (finishing || sequenceFailed || queue.size() >= capacity)
+        jobDone.wait(lock, [&] { return !full() || sequenceFailed || finishing; });
+    if (finishing || sequenceFailed || full())
         return false;
-    if (!thread.joinable()) {
+    if (threads.empty()) {
         try {
-            thread = std::thread(&ImageWriter::work, this);
+            for (unsigned i = 0; i < threadCount; ++i)
+                threads.emplace_back(&ImageWriter::work, this);
         } catch (const std::system_error& failure) {
-            results.push_back({path, std::string("Cannot start the thread that writes images: ") + failure.what()});
-            return false;
+            // Those that did start do the work.
+            if (threads.empty()) {
+                results.push_back({path, std::string("Cannot start a thread to write images: ") + failure.what()});
+                return false;
+            }
         }
     }
-    queue.push_back(Job{path, std::move(image)});
+    queue.push_back(Job{nextNumber++, path, std::move(image)});
     jobQueued.notify_one();
     return true;
 }
@@ -43,10 +66,12 @@ void ImageWriter::finish()
         const std::lock_guard<std::mutex> lock(mutex);
         finishing = true;
     }
-    jobQueued.notify_one();
-    roomMade.notify_all();
-    if (thread.joinable())
-        thread.join();
+    jobQueued.notify_all();
+    jobDone.notify_all();
+    for (std::thread& thread : threads) {
+        if (thread.joinable())
+            thread.join();
+    }
 }
 
 std::vector<WriteResult> ImageWriter::takeResults()
@@ -66,27 +91,49 @@ void ImageWriter::work()
             return;
         Job job = std::move(queue.front());
         queue.pop_front();
-        roomMade.notify_all();
+        ++inProgress;
 
         lock.unlock();
-        WriteResult result{job.path, std::string()};
+        std::vector<std::uint8_t> file;
+        std::string reason;
+        bool encoded = false;
         try {
-            if (!write(job.path, job.image, result.error) && result.error.empty())
-                result.error = "Cannot write \"" + job.path + "\".";
+            encoded = encode(job.image, file, reason);
         } catch (const std::exception& failure) {
-            result.error = "Cannot write \"" + job.path + "\": " + failure.what();
+            reason = failure.what();
         }
         // The pixels are let go before the lock is taken again.
-        job = Job();
+        job.image = Image();
         lock.lock();
 
-        const bool failed = !result.error.empty();
-        results.push_back(std::move(result));
-        if (failed && mode == WriterMode::sequence) {
-            sequenceFailed = true;
-            queue.clear();
-            roomMade.notify_all();
+        // Files are written in the order of the submits: each waits for the one before it.
+        jobDone.wait(lock, [&] { return nextToStore == job.number; });
+        if (!sequenceFailed) {
+            lock.unlock();
+            WriteResult result{job.path, std::string()};
+            if (!encoded) {
+                result.error = cannotWrite(job.path, reason.empty() ? "it cannot be encoded." : reason);
+            } else {
+                try {
+                    if (!store(job.path, file, result.error) && result.error.empty())
+                        result.error = cannotWrite(job.path, "it cannot be stored.");
+                } catch (const std::exception& failure) {
+                    result.error = cannotWrite(job.path, failure.what());
+                }
+            }
+            file = std::vector<std::uint8_t>();
+            lock.lock();
+
+            const bool failed = !result.error.empty();
+            results.push_back(std::move(result));
+            if (failed && mode == WriterMode::sequence) {
+                sequenceFailed = true;
+                queue.clear();
+            }
         }
+        ++nextToStore;
+        --inProgress;
+        jobDone.notify_all();
     }
 }
 

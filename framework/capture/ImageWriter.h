@@ -2,9 +2,11 @@
 
 #include "capture/Image.h"
 #include "capture/PngFile.h"
+#include "capture/WholeFile.h"
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -23,38 +25,46 @@ struct WriteResult {
 
 // How an ImageWriter meets a full queue and a file that cannot be written.
 enum class WriterMode {
-    // Pictures that stand alone, such as screenshots: a submit that finds the queue full is
+    // Pictures that stand alone, such as screenshots: a submit that finds the writer full is
     // refused, and after a failed file the next ones are still written.
     separate,
     // A numbered sequence, such as the frames of a video: a submit waits for room, so that no
-    // frame is lost, and the first failure ends the sequence: the images still queued are dropped
-    // and every later submit is refused, so that only the complete files before the gap remain.
+    // frame is lost, and the first failure ends the sequence: the images after it are dropped and
+    // every later submit is refused, so that only the complete files before the gap remain.
     sequence,
 };
 
-// Encodes and writes images on a thread of its own, in the order they were submitted, so that
-// the frame that submits one only hands its pixels over. At most `capacity` images wait besides
-// the one being written. The thread starts with the first submit; nothing is thrown from it or
-// across it: every outcome comes back through takeResults().
+// Encodes and writes images on threads of its own, so that the frame that submits one only hands
+// its pixels over. Several images are encoded side by side (encoding is what takes the time), but
+// the files are written strictly in the order of the submits. At most `capacity` images are held
+// at once, waiting or being encoded. The threads start with the first submit; nothing is thrown
+// from them or across them: every outcome comes back through takeResults().
 class ImageWriter {
 public:
     static const std::size_t capacity = 8;
 
-    // Writes one image to a path; false with a message when it cannot.
-    using WriteFunction = std::function<bool(const std::string& path, const Image& image, std::string& error)>;
+    // Turns an image into a file's bytes; false with the reason when it cannot.
+    using EncodeFunction = std::function<bool(const Image& image, std::vector<std::uint8_t>& file, std::string& error)>;
+    // Writes the bytes at a path; false with a message naming the path when it cannot.
+    using StoreFunction =
+        std::function<bool(const std::string& path, const std::vector<std::uint8_t>& file, std::string& error)>;
 
-    explicit ImageWriter(WriterMode mode, WriteFunction write = writePngFile);
+    // PNG files by default (encodePng, writeWholeFile), with one encoding thread for each
+    // processor but one, from one to four.
+    explicit ImageWriter(WriterMode mode, EncodeFunction encode = encodePng, StoreFunction store = writeWholeFile,
+                         unsigned threads = 0);
     // Finishes, if finish() has not been called.
     ~ImageWriter();
 
     ImageWriter(const ImageWriter&) = delete;
     ImageWriter& operator=(const ImageWriter&) = delete;
 
-    // Hands the image over, to be written at `path`. False when the writer does not take it: the
-    // queue is full (separate), the sequence has ended in a failure, or the writer has finished.
+    // Hands the image over, to be written at `path`. False when the writer does not take it: it
+    // holds `capacity` images (separate), the sequence has ended in a failure, or the writer has
+    // finished.
     bool submit(const std::string& path, Image image);
     // Waits until every image taken has been written (or dropped after a failure in a sequence),
-    // and ends the thread; later submits are refused. The writing needs GDI+, so the owner calls
+    // and ends the threads; later submits are refused. The writing needs GDI+, so the owner calls
     // this before GDI+ is shut down: from shutdown(), which run() calls on every way out once the
     // window exists, before it stops GDI+.
     void finish();
@@ -63,6 +73,7 @@ public:
 
 private:
     struct Job {
+        std::uint64_t number;
         std::string path;
         Image image;
     };
@@ -70,17 +81,24 @@ private:
     void work();
 
     const WriterMode mode;
-    const WriteFunction write;
+    const EncodeFunction encode;
+    const StoreFunction store;
+    const unsigned threadCount;
     std::mutex mutex;
-    // Signalled when a job is queued or the writer finishes; the thread waits on it.
+    // Signalled when a job is queued or the writer finishes; idle threads wait on it.
     std::condition_variable jobQueued;
-    // Signalled when a job has left the queue or a sequence has failed; submits wait on it.
-    std::condition_variable roomMade;
+    // Signalled when a file has been written or dropped: submits wait on it for room, encoded
+    // jobs for their turn.
+    std::condition_variable jobDone;
     std::deque<Job> queue;
+    // Jobs taken from the queue whose files are not written yet.
+    std::size_t inProgress = 0;
+    std::uint64_t nextNumber = 0;
+    std::uint64_t nextToStore = 0;
     std::vector<WriteResult> results;
     bool finishing = false;
     bool sequenceFailed = false;
-    std::thread thread;
+    std::vector<std::thread> threads;
 };
 
 } // namespace tovrel

@@ -17,8 +17,8 @@ struct RenderJob {
 std::string frameFileName(const std::string& folder, int frame);
 
 // Draws the job's frames into an offscreen target with the window's sample count, resolved, and
-// writes each as FOLDER\frame-NNNNN.png on a writer thread, which drawing waits for when eight
-// frames are queued, so that no frame is lost. `drawFrame(n)` draws frame n into the bound
+// writes each as FOLDER\frame-NNNNN.png through an ImageWriter, which drawing waits for when it
+// holds eight frames, so that no frame is lost. `drawFrame(n)` draws frame n into the bound
 // target, whose viewport is set to the job's size. Needs the rendering context current and GDI+
 // running. Messages go to `report`, a line each: progress (frame n of FRAMES, frames per second)
 // and every failure.

@@ -19,9 +19,9 @@ Screenshots::Screenshots(const char* folder, const char* prefix)
     : folder(folder),
       prefix(prefix),
       // The folder is looked for on the writer's thread too, so that it costs the frame nothing.
-      writer(WriterMode::separate,
-             [this](const std::string& path, const Image& image, std::string& error) {
-                 return createFolders(this->folder, error) && writePngFile(path, image, error);
+      writer(WriterMode::separate, encodePng,
+             [this](const std::string& path, const std::vector<std::uint8_t>& file, std::string& error) {
+                 return createFolders(this->folder, error) && writeWholeFile(path, file, error);
              })
 {
 }

@@ -13,11 +13,11 @@ namespace tovrel {
 // "PREFIX-YYYYMMDD-HHMMSS-mmm.png" for a local time.
 std::string screenshotName(const char* prefix, const SYSTEMTIME& localTime);
 
-// Screenshots of the window, saved as PNG files in a folder of their own: the frame's read-back
-// is the only work in the frame; encoding and writing happen on a writer thread, in order, with at
-// most eight waiting. Every outcome is reported: the saved path to the debugger output and the
-// error stream and, for about two seconds, in the window's title; a failure as a message, after
-// which the program goes on.
+// Screenshots of the window, saved as PNG files in a folder of their own: the read-back is the
+// only work in the frame; encoding and writing happen on the threads of an ImageWriter, the files
+// in order, with at most eight held. Every outcome is reported: the saved path to the debugger
+// output and the error stream and, for about two seconds, in the window's title; a failure as a
+// message, after which the program goes on.
 class Screenshots {
 public:
     // Files go to `folder` (made when missing) as PREFIX-YYYYMMDD-HHMMSS-mmm.png.

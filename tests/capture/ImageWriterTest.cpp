@@ -22,16 +22,26 @@ namespace {
 
 const auto generously = std::chrono::seconds(30);
 
-// Writes that only record their paths, and that the test can hold up or make fail.
+// An encoder that the test can hold up, and a store that only records the paths and that the
+// test can make fail.
 class ScriptedWrites {
 public:
-    ImageWriter::WriteFunction function()
+    ImageWriter::EncodeFunction encoder()
     {
-        return [this](const std::string& path, const Image&, std::string& error) {
+        return [this](const Image&, std::vector<std::uint8_t>& file, std::string&) {
             std::unique_lock<std::mutex> lock(mutex);
             ++started;
             changed.notify_all();
             changed.wait(lock, [this] { return !holding; });
+            file.assign(1, 0);
+            return true;
+        };
+    }
+
+    ImageWriter::StoreFunction store()
+    {
+        return [this](const std::string& path, const std::vector<std::uint8_t>&, std::string& error) {
+            const std::lock_guard<std::mutex> lock(mutex);
             if (path == throwAt)
                 throw std::bad_alloc();
             if (path == failAt) {
@@ -54,12 +64,6 @@ public:
         const std::lock_guard<std::mutex> lock(mutex);
         holding = false;
         changed.notify_all();
-    }
-
-    bool waitForStarted(int count)
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, generously, [&] { return started >= count; });
     }
 
     std::vector<std::string> paths()
@@ -100,45 +104,43 @@ Image tinyImage()
     return patternImage(1, 1);
 }
 
-// The writer holds up at image 0, so that exactly the next `capacity` images wait.
-void fillQueue(ImageWriter& writer, ScriptedWrites& writes)
+// Encoding is held up, so that the writer holds exactly `capacity` images.
+void fill(ImageWriter& writer, ScriptedWrites& writes)
 {
     writes.hold();
-    ASSERT_TRUE(writer.submit("0", tinyImage()));
-    ASSERT_TRUE(writes.waitForStarted(1));
-    for (const std::string& name : numbers(1, ImageWriter::capacity))
+    for (const std::string& name : numbers(0, ImageWriter::capacity - 1))
         ASSERT_TRUE(writer.submit(name, tinyImage())) << name;
 }
 
-TEST(ImageWriter, SeparateRefusesAnImageBeyondEightWaitingAndWritesTheRestInOrder)
+TEST(ImageWriter, SeparateRefusesAnImageBeyondEightHeldAndWritesTheRestInOrder)
 {
     ScriptedWrites writes;
-    ImageWriter writer(WriterMode::separate, writes.function());
-    fillQueue(writer, writes);
+    ImageWriter writer(WriterMode::separate, writes.encoder(), writes.store());
+    fill(writer, writes);
 
-    EXPECT_FALSE(writer.submit("9", tinyImage()));
+    EXPECT_FALSE(writer.submit("8", tinyImage()));
 
     writes.release();
     writer.finish();
-    EXPECT_EQ(writes.paths(), numbers(0, 8));
-    EXPECT_EQ(resultLines(writer.takeResults()), numbers(0, 8));
+    EXPECT_EQ(writes.paths(), numbers(0, 7));
+    EXPECT_EQ(resultLines(writer.takeResults()), numbers(0, 7));
     EXPECT_TRUE(writer.takeResults().empty());
 }
 
 TEST(ImageWriter, SequenceWaitsForRoomInsteadOfLosingAFrame)
 {
     ScriptedWrites writes;
-    ImageWriter writer(WriterMode::sequence, writes.function());
-    fillQueue(writer, writes);
+    ImageWriter writer(WriterMode::sequence, writes.encoder(), writes.store());
+    fill(writer, writes);
 
     std::atomic<bool> returned(false);
     bool taken = false;
     std::thread ninth([&] {
-        taken = writer.submit("9", tinyImage());
+        taken = writer.submit("8", tinyImage());
         returned = true;
     });
-    // Nothing can let the ninth submit through while image 0 is held: it is still waiting after a
-    // while (a correct writer never fails this, however slow the machine).
+    // Nothing can let the ninth submit through while encoding is held: it is still waiting after
+    // a while (a correct writer never fails this, however slow the machine).
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(returned);
 
@@ -146,15 +148,15 @@ TEST(ImageWriter, SequenceWaitsForRoomInsteadOfLosingAFrame)
     ninth.join();
     EXPECT_TRUE(taken);
     writer.finish();
-    EXPECT_EQ(writes.paths(), numbers(0, 9));
+    EXPECT_EQ(writes.paths(), numbers(0, 8));
 }
 
 TEST(ImageWriter, SequenceEndsAtItsFirstFailure)
 {
     ScriptedWrites writes;
     writes.failAt = "2";
-    ImageWriter writer(WriterMode::sequence, writes.function());
-    fillQueue(writer, writes);
+    ImageWriter writer(WriterMode::sequence, writes.encoder(), writes.store());
+    fill(writer, writes);
     writes.release();
 
     std::vector<WriteResult> results;
@@ -165,19 +167,19 @@ TEST(ImageWriter, SequenceEndsAtItsFirstFailure)
         std::this_thread::yield();
     }
 
-    EXPECT_FALSE(writer.submit("9", tinyImage()));
+    EXPECT_FALSE(writer.submit("8", tinyImage()));
     writer.finish();
     EXPECT_EQ(resultLines(results), (std::vector<std::string>{"0", "1", "2: disk full"}));
     EXPECT_TRUE(writer.takeResults().empty());
     EXPECT_EQ(writes.paths(), numbers(0, 1));
 }
 
-TEST(ImageWriter, SeparateGoesOnAfterAFailureAndReportsWhatTheWriteThrew)
+TEST(ImageWriter, SeparateGoesOnAfterAFailureAndReportsWhatTheStoreThrew)
 {
     ScriptedWrites writes;
     writes.failAt = "1";
     writes.throwAt = "2";
-    ImageWriter writer(WriterMode::separate, writes.function());
+    ImageWriter writer(WriterMode::separate, writes.encoder(), writes.store());
     for (const std::string& name : numbers(0, 3))
         ASSERT_TRUE(writer.submit(name, tinyImage()));
     writer.finish();
@@ -187,6 +189,35 @@ TEST(ImageWriter, SeparateGoesOnAfterAFailureAndReportsWhatTheWriteThrew)
                                         std::string("2: Cannot write \"2\": ") + std::bad_alloc().what(), "3"}));
     EXPECT_EQ(writes.paths(), (std::vector<std::string>{"0", "3"}));
     EXPECT_FALSE(writer.submit("4", tinyImage()));
+}
+
+// Encoded side by side, the files are still written in the order of the submits: here image 0
+// is the last to be encoded.
+TEST(ImageWriter, WritesInOrderWhenEncodingFinishesOutOfOrder)
+{
+    ScriptedWrites writes;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int othersEncoded = 0;
+    const auto encoder = [&](const Image& image, std::vector<std::uint8_t>& file, std::string&) {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (image.width == 1) {
+            if (!changed.wait_for(lock, generously, [&] { return othersEncoded == 3; }))
+                return false;
+        } else {
+            ++othersEncoded;
+            changed.notify_all();
+        }
+        file.assign(1, 0);
+        return true;
+    };
+    ImageWriter writer(WriterMode::separate, encoder, writes.store(), 4);
+    for (int n = 0; n < 4; ++n)
+        ASSERT_TRUE(writer.submit(std::to_string(n), patternImage(n + 1, 1)));
+    writer.finish();
+
+    EXPECT_EQ(resultLines(writer.takeResults()), numbers(0, 3));
+    EXPECT_EQ(writes.paths(), numbers(0, 3));
 }
 
 // The owner's shut-down writes what is still queued: every file is complete once the writer has
