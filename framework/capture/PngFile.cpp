@@ -1,8 +1,9 @@
 #include "capture/PngFile.h"
 
-#include "capture/WholeFile.h"
 
 #include "GdiplusHeaders.h"
+
+#include <objbase.h>
 
 #include <cstring>
 #include <cwchar>
@@ -107,16 +108,6 @@ bool encodePng(const Image& image, std::vector<std::uint8_t>& png, std::string& 
     if (!done)
         error = saved != Gdiplus::Ok ? statusText(saved) : "The encoded PNG could not be read from memory.";
     return done;
-}
-
-bool writePngFile(const std::string& path, const Image& image, std::string& error)
-{
-    std::vector<std::uint8_t> png;
-    if (!encodePng(image, png, error)) {
-        error = "Cannot write \"" + path + "\": " + error;
-        return false;
-    }
-    return writeWholeFile(path, png, error);
 }
 
 } // namespace tovrel

@@ -30,8 +30,6 @@ public:
     {
         return [this](const Image&, std::vector<std::uint8_t>& file, std::string&) {
             std::unique_lock<std::mutex> lock(mutex);
-            ++started;
-            changed.notify_all();
             changed.wait(lock, [this] { return !holding; });
             file.assign(1, 0);
             return true;
@@ -79,7 +77,6 @@ private:
     std::mutex mutex;
     std::condition_variable changed;
     bool holding = false;
-    int started = 0;
     std::vector<std::string> written;
 };
 

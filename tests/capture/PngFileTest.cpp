@@ -6,6 +6,7 @@
 #include "GdiplusHeaders.h"
 #include "SystemError.h"
 #include "capture/PngFile.h"
+#include "capture/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,15 @@ std::wstring wide(const std::string& text)
 unsigned bigEndian(const std::vector<std::uint8_t>& bytes, std::size_t at)
 {
     return static_cast<unsigned>(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
+}
+
+// A PNG file written the way the image writer writes one.
+bool writePngFile(const std::string& path, const Image& image, std::string& error)
+{
+    std::vector<std::uint8_t> png;
+    if (!encodePng(image, png, error))
+        return false;
+    return writeWholeFile(path, png, error);
 }
 
 class PngFile : public testing::Test {
@@ -132,8 +142,7 @@ TEST_F(PngFile, PictureWithoutPixelsIsRefused)
     EXPECT_FALSE(writePngFile(folder.path("shot.png"), image, error));
     EXPECT_FALSE(writePngFile(folder.path("shot.png"), Image(), error));
 
-    EXPECT_EQ(error, "Cannot write \"" + folder.path("shot.png") +
-                         "\": The picture is empty or its size does not match its pixels.");
+    EXPECT_EQ(error, "The picture is empty or its size does not match its pixels.");
     EXPECT_EQ(folder.names(), std::vector<std::string>{});
 }
 
