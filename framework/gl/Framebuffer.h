@@ -1,7 +1,7 @@
 #pragma once
 
 #include "capture/Image.h"
-#include "gl/GLFunctions.h"
+#include "gl/ColourTarget.h"
 #include "gl/PixelReadback.h"
 
 #include <string>
@@ -31,14 +31,11 @@ public:
     // Deletes the objects; calling it again does nothing.
     void release();
 
-    int width() const { return targetWidth; }
-    int height() const { return targetHeight; }
+    int width() const { return target.width; }
+    int height() const { return target.height; }
 
 private:
-    GLuint framebuffer = 0;
-    GLuint renderbuffer = 0;
-    int targetWidth = 0;
-    int targetHeight = 0;
+    ColourTarget target;
     PixelReadback readback;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "capture/Image.h"
-#include "gl/GLFunctions.h"
+#include "gl/ColourTarget.h"
 
 #include <string>
 
@@ -33,10 +33,7 @@ private:
     bool resize(int width, int height, std::string& error);
     bool resolveAndRead(GLuint source, Image& image, std::string& error);
 
-    GLuint framebuffer = 0;
-    GLuint renderbuffer = 0;
-    int width = 0;
-    int height = 0;
+    ColourTarget target;
 };
 
 } // namespace tovrel
