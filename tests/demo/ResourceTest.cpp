@@ -1,8 +1,12 @@
+// Parvane.exe's manifest and version, read back from the built file as Windows reads them, and
+// the manifest at work in this test program, which carries the same one.
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -54,14 +58,16 @@ std::vector<std::string> supportedVersions(HANDLE context)
     };
     struct InformationWithMaxVersion {
         DWORD ElementCount;
-        ElementWithMaxVersion Elements[1];
+        ElementWithMaxVersion Elements[32];
     };
-    std::vector<char> buffer(4096);
+    std::vector<char> buffer(sizeof(InformationWithMaxVersion));
     SIZE_T size = 0;
     if (!QueryActCtxW(0, context, nullptr, CompatibilityInformationInActivationContext, buffer.data(), buffer.size(),
                       &size))
         return {"(query failed)"};
     const DWORD count = *reinterpret_cast<const DWORD*>(buffer.data());
+    if (count > 32)
+        return {"(too many elements)"};
     const bool withMaxVersion =
         size >= offsetof(InformationWithMaxVersion, Elements) + count * sizeof(ElementWithMaxVersion);
     std::vector<std::string> versions;
@@ -173,4 +179,20 @@ TEST(Manifest, MakesTheProcessDpiAware)
     EXPECT_TRUE(QueryActCtxSettingsW(0, nullptr, nullptr, L"dpiAware", dpiAware, 16, nullptr))
         << "error " << GetLastError();
     EXPECT_STREQ(dpiAware, L"true");
+}
+
+// The loader takes comctl32.dll from the side-by-side assembly of common controls 6, not from the
+// system folder, which holds version 5.
+TEST(Manifest, LoadsCommonControls6)
+{
+    const HMODULE commonControls = LoadLibraryA("comctl32.dll");
+    ASSERT_NE(commonControls, nullptr);
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(commonControls, path, MAX_PATH);
+    std::string lowered(path);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    EXPECT_NE(lowered.find("\\winsxs\\x86_microsoft.windows.common-controls_6595b64144ccf1df_6."), std::string::npos)
+        << path;
+    FreeLibrary(commonControls);
 }
