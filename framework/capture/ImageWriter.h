@@ -41,7 +41,7 @@ enum class WriterMode {
 // from them or across them: every outcome comes back through takeResults().
 class ImageWriter {
 public:
-    static const std::size_t capacity = 8;
+    static constexpr std::size_t capacity = 8;
 
     // Turns an image into a file's bytes; false with the reason when it cannot.
     using EncodeFunction = std::function<bool(const Image& image, std::vector<std::uint8_t>& file, std::string& error)>;

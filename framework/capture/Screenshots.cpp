@@ -7,6 +7,9 @@
 
 namespace tovrel {
 
+namespace {
+
+// "PREFIX-YYYYMMDD-HHMMSS-mmm.png" for a local time.
 std::string screenshotName(const char* prefix, const SYSTEMTIME& localTime)
 {
     char name[64];
@@ -14,6 +17,8 @@ std::string screenshotName(const char* prefix, const SYSTEMTIME& localTime)
                   localTime.wDay, localTime.wHour, localTime.wMinute, localTime.wSecond, localTime.wMilliseconds);
     return prefix + std::string(name);
 }
+
+} // namespace
 
 Screenshots::Screenshots(const char* folder, const char* prefix)
     : folder(folder),
@@ -28,6 +33,10 @@ Screenshots::Screenshots(const char* folder, const char* prefix)
 
 void Screenshots::take(int width, int height)
 {
+    if (width <= 0 || height <= 0) {
+        reportMessage("No screenshot taken: the window has no client area.\n");
+        return;
+    }
     SYSTEMTIME now;
     GetLocalTime(&now);
     const std::string path = folder + "\\" + screenshotName(prefix.c_str(), now);

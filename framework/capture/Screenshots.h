@@ -10,9 +10,6 @@
 
 namespace tovrel {
 
-// "PREFIX-YYYYMMDD-HHMMSS-mmm.png" for a local time.
-std::string screenshotName(const char* prefix, const SYSTEMTIME& localTime);
-
 // Screenshots of the window, saved as PNG files in a folder of their own: the read-back is the
 // only work in the frame; encoding and writing happen on the threads of an ImageWriter, the files
 // in order, with at most eight held. Every outcome is reported: the saved path to the debugger
