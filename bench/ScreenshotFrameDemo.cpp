@@ -17,7 +17,7 @@
 
 namespace {
 
-double seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
+double secondsBetween(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
 {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
@@ -41,9 +41,9 @@ double medianMilliseconds(std::vector<double> values)
 
 class ScreenshotFrameDemo : public Demo {
 public:
-    ScreenshotFrameDemo(const tovrel::CommandLine& options, double seconds)
+    ScreenshotFrameDemo(const tovrel::CommandLine& options, double measured)
         : Demo(options),
-          measuredSeconds(seconds),
+          measuredSeconds(measured),
           shots("Screenshots", "Bench")
     {
     }
@@ -59,7 +59,7 @@ protected:
         if (frames == 0)
             firstStart = start;
         else if (measuring)
-            (previousHadScreenshot ? screenshotFrames : plainFrames).push_back(seconds(previousStart, start));
+            (previousHadScreenshot ? screenshotFrames : plainFrames).push_back(secondsBetween(previousStart, start));
         previousStart = start;
         ++frames;
 
@@ -68,10 +68,10 @@ protected:
         if (previousHadScreenshot) {
             const LARGE_INTEGER before = now();
             shots.take(windowWidth, windowHeight);
-            readBacks.push_back(seconds(before, now()));
+            readBacks.push_back(secondsBetween(before, now()));
         }
 
-        const double elapsed = seconds(firstStart, start);
+        const double elapsed = secondsBetween(firstStart, start);
         measuring = elapsed >= warmUp;
         if (!closing && elapsed >= warmUp + measuredSeconds) {
             closing = true;

@@ -22,11 +22,11 @@ unsigned defaultThreads()
 
 } // namespace
 
-ImageWriter::ImageWriter(WriterMode mode, EncodeFunction encode, StoreFunction store, unsigned threads)
-    : mode(mode),
-      encode(std::move(encode)),
-      store(std::move(store)),
-      threadCount(threads > 0 ? threads : defaultThreads())
+ImageWriter::ImageWriter(WriterMode writerMode, EncodeFunction encoder, StoreFunction storer, unsigned threadsWanted)
+    : mode(writerMode),
+      encode(std::move(encoder)),
+      store(std::move(storer)),
+      threadCount(threadsWanted > 0 ? threadsWanted : defaultThreads())
 {
 }
 

@@ -51,8 +51,8 @@ public:
 
     // PNG files by default (encodePng, writeWholeFile), with one encoding thread for each
     // processor but one, from one to four.
-    explicit ImageWriter(WriterMode mode, EncodeFunction encode = encodePng, StoreFunction store = writeWholeFile,
-                         unsigned threads = 0);
+    explicit ImageWriter(WriterMode writerMode, EncodeFunction encoder = encodePng,
+                         StoreFunction storer = writeWholeFile, unsigned threadsWanted = 0);
     // Finishes, if finish() has not been called.
     ~ImageWriter();
 

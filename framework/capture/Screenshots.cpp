@@ -20,13 +20,13 @@ std::string screenshotName(const char* prefix, const SYSTEMTIME& localTime)
 
 } // namespace
 
-Screenshots::Screenshots(const char* folder, const char* prefix)
-    : folder(folder),
-      prefix(prefix),
+Screenshots::Screenshots(const char* folderName, const char* filePrefix)
+    : folder(folderName),
+      prefix(filePrefix),
       // The folder is looked for on the writer's thread too, so that it costs the frame nothing.
       writer(WriterMode::separate, encodePng,
              [this](const std::string& path, const std::vector<std::uint8_t>& file, std::string& error) {
-                 return createFolders(this->folder, error) && writeWholeFile(path, file, error);
+                 return createFolders(folder, error) && writeWholeFile(path, file, error);
              })
 {
 }

@@ -18,7 +18,7 @@ namespace tovrel {
 class Screenshots {
 public:
     // Files go to `folder` (made when missing) as PREFIX-YYYYMMDD-HHMMSS-mmm.png.
-    Screenshots(const char* folder, const char* prefix);
+    Screenshots(const char* folderName, const char* filePrefix);
 
     // Reads the width x height client area as drawn, resolved, and queues it: call it after
     // drawing and before SwapBuffers, with the rendering context current.

@@ -2,10 +2,10 @@
 
 namespace tovrel {
 
-bool Framebuffer::create(int width, int height, int samples, std::string& error)
+bool Framebuffer::create(int targetWidth, int targetHeight, int samples, std::string& error)
 {
     release();
-    if (!target.create(width, height, samples, "the offscreen framebuffer", error))
+    if (!target.create(targetWidth, targetHeight, samples, "the offscreen framebuffer", error))
         return false;
     bind();
     return true;
