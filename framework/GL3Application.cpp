@@ -39,6 +39,7 @@ void showFailure(const char* message)
 GL3Application::GL3Application(const char* title)
     : desiredSamples(0),
       startFullScreen(false),
+      waitSource(nullptr),
       windowTitle(title),
       hWnd(nullptr),
       hInstance(GetModuleHandleA(nullptr)),

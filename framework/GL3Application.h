@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WaitSource.h"
+
 #include <windows.h>
 
 namespace tovrel {
@@ -26,6 +28,9 @@ public:
     int desiredSamples;
     // When set before run(), the window is first shown in full screen.
     bool startFullScreen;
+    // What the main loop answers besides messages, or none (the default): an inactive window then
+    // waits for messages alone, as WaitMessage does. Set by the derived class, usually in init.
+    WaitSource* waitSource;
 
 protected:
     // Called once the rendering context is current, with the parsed command line.
