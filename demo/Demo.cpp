@@ -18,12 +18,27 @@ const char* const positionAttribute = "PositionNDC";
 // triangles: top left, bottom left, top right, bottom right.
 const GLfloat quadVertices[8] = {-1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f, -1.0f};
 
+// Without paths, the program's own pair; a fragment shader alone goes with the built-in vertex
+// shader.
+ShaderFiles shaderFilesFor(const CommandLine& options)
+{
+    if (options.fragmentShader.empty())
+        return {vertexShaderFile, fragmentShaderFile};
+    return {options.vertexShader, options.fragmentShader};
+}
+
 } // namespace
 
-Demo::Demo()
+const char* const Demo::keys = "  Esc                     quit\n"
+                               "  Alt+Enter               full screen and back\n"
+                               "  Space                   pause and resume program time\n"
+                               "  Backspace               restart program time\n";
+
+Demo::Demo(const CommandLine& options)
     : GL3Application("OpenGL 3 - Parvane"),
       vertexArray(0),
-      vertexBuffer(0)
+      vertexBuffer(0),
+      shaderFiles(shaderFilesFor(options))
 {
 }
 
@@ -41,6 +56,7 @@ void Demo::render()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     glUseProgram(program.handle());
+    inputs.applyLive(windowWidth, windowHeight, averageFrameTime);
     glBindVertexArray(vertexArray);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);
@@ -65,10 +81,17 @@ void Demo::shutdown()
 
 void Demo::update(float)
 {
-    const Keyboard& keys = Keyboard::instance();
-    if ((keys.keyDown(VK_LMENU) || keys.keyDown(VK_RMENU)) && keys.keyPressed(VK_RETURN))
+    ProgramClock& clock = inputs.clock();
+    clock.step();
+
+    const Keyboard& keyboard = Keyboard::instance();
+    if ((keyboard.keyDown(VK_LMENU) || keyboard.keyDown(VK_RMENU)) && keyboard.keyPressed(VK_RETURN))
         toggleFullScreen();
-    if (keys.keyPressed(VK_ESCAPE)) {
+    if (keyboard.keyPressed(VK_SPACE))
+        clock.togglePause();
+    if (keyboard.keyPressed(VK_BACK))
+        clock.restart();
+    if (keyboard.keyPressed(VK_ESCAPE)) {
         exitCode = 0;
         PostMessageA(hWnd, WM_CLOSE, 0, 0);
     }
@@ -76,27 +99,11 @@ void Demo::update(float)
 
 void Demo::loadShaders()
 {
-    compileShader(vertexShaderFile, GL_VERTEX_SHADER);
-    compileShader(fragmentShaderFile, GL_FRAGMENT_SHADER);
-    if (!program.link())
-        throw std::runtime_error(program.errorText());
-}
-
-void Demo::compileShader(const char* fileName, GLenum type)
-{
-    // Messages only ever go in front of the text, so a failure that added one made it longer.
-    const std::string::size_type knownErrors = program.errorText().size();
-    if (program.compileFile(fileName, type))
-        return;
-    if (program.errorText().size() != knownErrors)
-        throw std::runtime_error(program.errorText());
-
-    // No message: the file could not be read (or the driver took no shader or no source from
-    // it). Name the file, so that the box says what went wrong, in front of any older messages.
-    std::string message = std::string("Cannot load shader file \"") + fileName + "\".";
-    if (!program.errorText().empty())
-        message += "\n\n" + program.errorText();
-    throw std::runtime_error(message);
+    ShaderTexts texts;
+    ShaderBuildFailure failure;
+    if (!readShaderFiles(shaderFiles, texts, failure) || !buildShaderProgram(shaderFiles, texts, program, failure))
+        throw std::runtime_error(failure.message);
+    inputs.locate(program.handle());
 }
 
 void Demo::createGeometry()

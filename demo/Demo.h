@@ -1,14 +1,21 @@
 #pragma once
 
+#include "CommandLine.h"
 #include "GL3Application.h"
 #include "shaders/GLSLProgram.h"
+#include "shaders/ShaderBuild.h"
+#include "shaders/ShaderInputs.h"
 
 // The Parvane demonstration: one quad over the whole client area, drawn with the shaders of
-// Content\Shaders, so that the fragment shader paints every pixel. Alt+Enter toggles full
-// screen; Esc quits.
+// Content\Shaders (or those named on the command line), so that the fragment shader paints every
+// pixel. Alt+Enter toggles full screen; Esc quits; Space pauses program time, Backspace restarts
+// it.
 class Demo : public tovrel::GL3Application {
 public:
-    Demo();
+    explicit Demo(const tovrel::CommandLine& options = tovrel::CommandLine());
+
+    // The keys, a line each, for the usage.
+    static const char* const keys;
 
 protected:
     void init(int argc, char** argv) override;
@@ -18,10 +25,11 @@ protected:
 
 private:
     void loadShaders();
-    void compileShader(const char* fileName, GLenum type);
     void createGeometry();
 
     GLuint vertexArray;
     GLuint vertexBuffer;
     tovrel::GLSLProgram program;
+    tovrel::ShaderFiles shaderFiles;
+    tovrel::ShaderInputs inputs;
 };

@@ -11,12 +11,14 @@ using std::min;
 } // namespace Gdiplus
 #include <gdiplus.h>
 
+#include "ErrorStream.h"
 #include "gl/ContextRelease.h"
 
 #include <GL/gl.h>
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 namespace tovrel {
 
@@ -29,9 +31,12 @@ const DWORD windowExStyle = WS_EX_OVERLAPPEDWINDOW;
 // A fixed-size frame: no sizing border and no maximise box.
 const DWORD windowStyle = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-void showFailure(const char* message)
+void showFailure(const char* message, bool onErrorStream)
 {
-    MessageBoxA(nullptr, message, failureCaption, MB_ICONERROR);
+    if (onErrorStream)
+        writeErrorStream(std::string(message) + "\n");
+    else
+        MessageBoxA(nullptr, message, failureCaption, MB_ICONERROR);
 }
 
 } // namespace
@@ -40,6 +45,7 @@ GL3Application::GL3Application(const char* title)
     : desiredSamples(0),
       startFullScreen(false),
       waitSource(nullptr),
+      reportFailuresOnErrorStream(false),
       windowTitle(title),
       hWnd(nullptr),
       hInstance(GetModuleHandleA(nullptr)),
@@ -51,6 +57,7 @@ GL3Application::GL3Application(const char* title)
       savedExStyle(0),
       savedStyle(0),
       accumulatedTime(0.0f),
+      averageFrameTime(0.0f),
       isFullScreen(false),
       isActive(false),
       savedWindowRect(),
@@ -134,7 +141,7 @@ int GL3Application::run()
         if (!createWindow()) {
             // Nothing of the window was left behind to release, and the class may belong to
             // someone else in the process: only report.
-            showFailure("The main window could not be created.");
+            showFailure("The main window could not be created.", reportFailuresOnErrorStream);
             result = 1;
         } else {
             try {
@@ -151,7 +158,7 @@ int GL3Application::run()
         }
     } catch (const std::exception& failure) {
         releaseResources();
-        showFailure(failure.what());
+        showFailure(failure.what(), reportFailuresOnErrorStream);
         result = 1;
     }
 

@@ -31,6 +31,10 @@ public:
     // What the main loop answers besides messages, or none (the default): an inactive window then
     // waits for messages alone, as WaitMessage does. Set by the derived class, usually in init.
     WaitSource* waitSource;
+    // When set before run(), a failure is written to the error stream instead of a message box,
+    // so that a script that runs the program never waits for a click. The exit code is 1 either
+    // way.
+    bool reportFailuresOnErrorStream;
 
 protected:
     // Called once the rendering context is current, with the parsed command line.
@@ -44,10 +48,14 @@ protected:
     // Every window message except WM_DESTROY ends here; the result is the window procedure's.
     virtual LRESULT msgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+    // Runs the frames between init and shutdown, and gives the exit code. By default the window
+    // is shown and the message loop runs until the window is destroyed; a derived class that
+    // draws offscreen, without showing the window, overrides it.
+    virtual int mainLoop();
+
     bool createWindow();
     void createGLContext();
     void releaseResources();
-    int mainLoop();
 
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -63,6 +71,8 @@ protected:
     DWORD savedExStyle;
     DWORD savedStyle;
     float accumulatedTime;
+    // The frame timer's latest result: the mean frame time in seconds.
+    float averageFrameTime;
     bool isFullScreen;
     bool isActive;
     RECT savedWindowRect;

@@ -56,7 +56,8 @@ int GL3Application::mainLoop()
             continue;
         }
 
-        float accumulated = accumulateFrameTime(accumulatedTime, frameTime());
+        averageFrameTime = frameTime();
+        float accumulated = accumulateFrameTime(accumulatedTime, averageFrameTime);
         bool stepped = false;
         while (takeUpdateStep(accumulated)) {
             mouse.update();

@@ -79,7 +79,14 @@ typedef std::ptrdiff_t GLsizeiptr;
       (index, size, type, normalized, stride, pointer))                                                    \
     X(void, glBindVertexArray, (GLuint array), (array))                                                    \
     X(void, glDeleteVertexArrays, (GLsizei n, const GLuint* arrays), (n, arrays))                          \
-    X(void, glGenVertexArrays, (GLsizei n, GLuint* arrays), (n, arrays))
+    X(void, glGenVertexArrays, (GLsizei n, GLuint* arrays), (n, arrays))                                   \
+    X(GLint, glGetUniformLocation, (GLuint program, const GLchar* name), (program, name))                  \
+    X(void, glUniform1f, (GLint location, GLfloat v0), (location, v0))                                     \
+    X(void, glUniform1i, (GLint location, GLint v0), (location, v0))                                       \
+    X(void, glUniform2f, (GLint location, GLfloat v0, GLfloat v1), (location, v0, v1))                     \
+    X(void, glUniform3f, (GLint location, GLfloat v0, GLfloat v1, GLfloat v2), (location, v0, v1, v2))     \
+    X(void, glUniform4f, (GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3),                 \
+      (location, v0, v1, v2, v3))
 
 #define TOVREL_DECLARE_GL_ENTRY_POINT(Result, name, Parameters, Arguments) Result name Parameters;
 TOVREL_GL_ENTRY_POINTS(TOVREL_DECLARE_GL_ENTRY_POINT)

@@ -1,7 +1,8 @@
 #include "GLSLProgram.h"
 
+#include "ShaderSource.h"
+
 #include <cstring>
-#include <fstream>
 #include <utility>
 
 namespace tovrel {
@@ -23,19 +24,6 @@ std::string infoLog(GLuint object, GetParameter getParameter, GetInfoLog getInfo
     getInfoLog(object, length, &written, &log[0]);
     log.resize(static_cast<std::size_t>(written));
     return log;
-}
-
-// The whole file, byte for byte; false when it cannot be opened.
-bool readFile(const char* fileName, std::string& contents)
-{
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file)
-        return false;
-    file.seekg(0, std::ios::end);
-    contents.assign(static_cast<std::size_t>(file.tellg()), '\0');
-    file.seekg(0, std::ios::beg);
-    file.read(&contents[0], static_cast<std::streamsize>(contents.size()));
-    return true;
 }
 
 // Shaders flagged for deletion by a link go with their program; the others are deleted here.
@@ -72,9 +60,13 @@ GLSLProgram::~GLSLProgram()
 bool GLSLProgram::compileFile(const char* fileName, GLenum type)
 {
     std::string source;
-    if (!readFile(fileName, source))
+    if (readShaderSource(fileName, source) != SourceRead::ok)
         return false;
+    return compileSource(fileName, source, type);
+}
 
+bool GLSLProgram::compileSource(const char* name, const std::string& source, GLenum type)
+{
     // A name that the driver does not know as a shader leaves nothing to delete.
     const GLuint shader = glCreateShader(type);
     if (glIsShader(shader) != GL_TRUE)
@@ -95,7 +87,7 @@ bool GLSLProgram::compileFile(const char* fileName, GLenum type)
     glCompileShader(shader);
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (compiled == 0) {
-        addCompileError(fileName, shader, type);
+        addCompileError(name, shader, type);
         glDeleteShader(shader);
         return false;
     }
@@ -104,9 +96,9 @@ bool GLSLProgram::compileFile(const char* fileName, GLenum type)
     createProgram();
     glAttachShader(programName, shader);
     if (type == GL_VERTEX_SHADER)
-        vertexShaders[fileName] = shader;
+        vertexShaders[name] = shader;
     else if (type == GL_FRAGMENT_SHADER)
-        fragmentShaders[fileName] = shader;
+        fragmentShaders[name] = shader;
     return true;
 }
 

@@ -20,9 +20,11 @@ public:
     GLSLProgram& operator=(const GLSLProgram&) = delete;
 
     // Reads the whole file, compiles it as a shader of `type` and attaches it to the program
-    // object, which the first successful compile creates. A file that cannot be opened fails
-    // without a message.
+    // object, which the first successful compile creates. A file that cannot be read (missing,
+    // locked, over 4 MiB, holding a NUL byte) fails without a message.
     bool compileFile(const char* fileName, GLenum type);
+    // The same for a source already in memory; `name` stands for it in messages and records.
+    bool compileSource(const char* name, const std::string& source, GLenum type);
     // Links the attached shaders; success empties the error text.
     bool link();
     // Deletes the shaders and the program object; calling it again does nothing.

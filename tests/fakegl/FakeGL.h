@@ -14,7 +14,7 @@
 // - answers wglGetProcAddress only while one of its contexts is current, as real drivers do, with
 //   wglGetExtensionsStringARB (when a WGL string is scripted), wglChoosePixelFormatARB (when that
 //   string lists WGL_ARB_pixel_format), wglCreateContextAttribsARB (when it lists
-//   WGL_ARB_create_context) and the 25 OpenGL 1.5, 2.0 and 3.0 functions of the framework;
+//   WGL_ARB_create_context) and the post-1.1 OpenGL functions of the framework;
 // - numbers the ordinary pixel format fakeglOrdinaryPixelFormat; multisampled formats exist only as
 //   scripted. A legacy context reports OpenGL 2.1, a context made by wglCreateContextAttribsARB the
 //   version, flags and profile it was asked for (glGetIntegerv GL_MAJOR_VERSION, GL_MINOR_VERSION,

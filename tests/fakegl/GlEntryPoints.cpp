@@ -1,4 +1,4 @@
-// The OpenGL 1.5, 2.0 and 3.0 functions that wglGetProcAddress hands out. Shader and program
+// The post-1.1 OpenGL functions that wglGetProcAddress hands out. Shader and program
 // objects keep just enough state to answer the queries a program object makes: every compile and
 // link succeeds and every info log is empty.
 
@@ -274,6 +274,40 @@ void APIENTRY genVertexArrays(GLsizei n, GLuint* arrays)
     giveNames(n, arrays, nextVertexArrayName);
 }
 
+// A program on this driver declares no uniforms.
+GLint APIENTRY getUniformLocation(GLuint program, const GLchar* name)
+{
+    FakeGLCall& call = recordCall("glGetUniformLocation", program, name);
+    setText(call, name);
+    call.result = -1;
+    return -1;
+}
+
+void APIENTRY uniform1f(GLint location, GLfloat v0)
+{
+    recordCall("glUniform1f", location, v0);
+}
+
+void APIENTRY uniform1i(GLint location, GLint v0)
+{
+    recordCall("glUniform1i", location, v0);
+}
+
+void APIENTRY uniform2f(GLint location, GLfloat v0, GLfloat v1)
+{
+    recordCall("glUniform2f", location, v0, v1);
+}
+
+void APIENTRY uniform3f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2)
+{
+    recordCall("glUniform3f", location, v0, v1, v2);
+}
+
+void APIENTRY uniform4f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3)
+{
+    recordCall("glUniform4f", location, v0, v1, v2, v3);
+}
+
 struct EntryPoint {
     const char* name;
     PROC function;
@@ -306,6 +340,12 @@ const EntryPoint entryPoints[] = {
     FAKEGL_ENTRY_POINT("glBindVertexArray", bindVertexArray),
     FAKEGL_ENTRY_POINT("glDeleteVertexArrays", deleteVertexArrays),
     FAKEGL_ENTRY_POINT("glGenVertexArrays", genVertexArrays),
+    FAKEGL_ENTRY_POINT("glGetUniformLocation", getUniformLocation),
+    FAKEGL_ENTRY_POINT("glUniform1f", uniform1f),
+    FAKEGL_ENTRY_POINT("glUniform1i", uniform1i),
+    FAKEGL_ENTRY_POINT("glUniform2f", uniform2f),
+    FAKEGL_ENTRY_POINT("glUniform3f", uniform3f),
+    FAKEGL_ENTRY_POINT("glUniform4f", uniform4f),
 };
 #undef FAKEGL_ENTRY_POINT
 

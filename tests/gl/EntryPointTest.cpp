@@ -103,6 +103,14 @@ const EntryPointCase entryPointCases[] = {
     {"glBindVertexArray", [] { glBindVertexArray(0); return CallOutcome{{0}, 0}; }},
     {"glDeleteVertexArrays", [] { glDeleteVertexArrays(2, constNames); return CallOutcome{{2, address(constNames)}, 0}; }},
     {"glGenVertexArrays", [] { glGenVertexArrays(2, names); return CallOutcome{{2, address(names)}, 0}; }},
+    {"glGetUniformLocation",
+     [] { return CallOutcome{{23, address("iTime")}, glGetUniformLocation(23, "iTime")}; }},
+    // Whole-numbered floats, since the fake driver records every value as an integer.
+    {"glUniform1f", [] { glUniform1f(24, 3.0f); return CallOutcome{{24, 3}, 0}; }},
+    {"glUniform1i", [] { glUniform1i(25, 4); return CallOutcome{{25, 4}, 0}; }},
+    {"glUniform2f", [] { glUniform2f(26, 5.0f, 6.0f); return CallOutcome{{26, 5, 6}, 0}; }},
+    {"glUniform3f", [] { glUniform3f(27, 7.0f, 8.0f, 9.0f); return CallOutcome{{27, 7, 8, 9}, 0}; }},
+    {"glUniform4f", [] { glUniform4f(28, 1.0f, 2.0f, 3.0f, 4.0f); return CallOutcome{{28, 1, 2, 3, 4}, 0}; }},
 };
 
 // The application's context on the fake driver, current.

@@ -1,0 +1,162 @@
+#include "CommandLine.h"
+
+#include <cstring>
+
+namespace tovrel {
+
+namespace {
+
+// Larger frame counts or sizes than these are no use to anyone and would overflow the arithmetic
+// that follows; the driver's own limits are checked once there is a context.
+const long maxFrames = 100000000;
+const long maxSide = 1 << 20;
+
+// A positive whole number of decimal digits alone, no sign, no more than `limit`.
+bool parseCount(const char* text, long limit, int& value)
+{
+    if (*text == '\0')
+        return false;
+    long result = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9')
+            return false;
+        result = result * 10 + (*c - '0');
+        if (result > limit)
+            return false;
+    }
+    if (result == 0)
+        return false;
+    value = static_cast<int>(result);
+    return true;
+}
+
+// WIDTHxHEIGHT, each a positive whole number.
+bool parseSize(const char* text, int& width, int& height)
+{
+    const char* x = std::strchr(text, 'x');
+    if (x == nullptr)
+        return false;
+    const std::string left(text, x);
+    return parseCount(left.c_str(), maxSide, width) && parseCount(x + 1, maxSide, height);
+}
+
+std::string quoted(const char* text)
+{
+    return std::string("\"") + text + "\"";
+}
+
+} // namespace
+
+bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, std::string& error)
+{
+    result = CommandLine();
+    const char* paths[2] = {};
+    int pathCount = 0;
+    const char* renderCount = nullptr;
+    const char* size = nullptr;
+    const char* folder = nullptr;
+    bool optionsEnded = false;
+
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (optionsEnded || argument[0] != '-') {
+            if (pathCount == 2) {
+                error = "too many shader files at " + quoted(argument) +
+                        ": give the fragment shader, or the vertex and the fragment shader";
+                return false;
+            }
+            paths[pathCount++] = argument;
+            continue;
+        }
+        if (std::strcmp(argument, "--") == 0) {
+            optionsEnded = true;
+            continue;
+        }
+        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+            result.help = true;
+            continue;
+        }
+        const char** value = std::strcmp(argument, "--render") == 0 ? &renderCount
+                             : std::strcmp(argument, "--size") == 0 ? &size
+                             : std::strcmp(argument, "--out") == 0  ? &folder
+                                                                    : nullptr;
+        if (value == nullptr) {
+            error = "unknown option " + quoted(argument);
+            return false;
+        }
+        if (i + 1 == argc) {
+            error = std::string(argument) + " needs a value";
+            return false;
+        }
+        *value = argv[++i];
+    }
+
+    if (renderCount != nullptr) {
+        if (!parseCount(renderCount, maxFrames, result.renderFrames)) {
+            error = "--render takes a positive whole number of frames, not " + quoted(renderCount);
+            return false;
+        }
+        if (size == nullptr || folder == nullptr) {
+            error = "--render needs --size WIDTHxHEIGHT and --out FOLDER";
+            return false;
+        }
+        if (!parseSize(size, result.renderWidth, result.renderHeight)) {
+            error = "--size takes WIDTHxHEIGHT, two positive whole numbers, not " + quoted(size);
+            return false;
+        }
+        if (*folder == '\0') {
+            error = "--out needs a folder";
+            return false;
+        }
+        result.renderFolder = folder;
+    } else if (size != nullptr || folder != nullptr) {
+        error = std::string(size != nullptr ? "--size" : "--out") + " goes with --render";
+        return false;
+    }
+
+    if (pathCount == 1) {
+        result.fragmentShader = paths[0];
+    } else if (pathCount == 2) {
+        result.vertexShader = paths[0];
+        result.fragmentShader = paths[1];
+    }
+    return true;
+}
+
+std::string commandLineUsage(const char* programName, const char* keys)
+{
+    std::string usage = std::string("Usage: ") + programName + " [OPTIONS] [[VERTEX] FRAGMENT]\n";
+    usage += R"(
+Runs the fragment shader over the whole window. Without paths, the program's own shaders; with
+one, that fragment shader and a built-in vertex shader; with two, the vertex and the fragment
+shader. Paths are relative to the working directory. A fragment shader without a #version may be
+written for the web playgrounds: one with mainImage(out vec4, in vec2) and no main, or one in the
+WebGL 1 form (gl_FragColor, texture2D, varying). Saving a shader while the program runs reloads it.
+
+Options:
+  --help                  this text
+  --render FRAMES         draw FRAMES frames offscreen into PNG files, showing no window
+  --size WIDTHxHEIGHT     the size of the rendered frames (with --render)
+  --out FOLDER            where FOLDER\frame-00000.png and on go (with --render)
+  --                      the arguments that follow are paths
+
+Keys:
+)";
+    usage += keys;
+    usage += R"(
+Inputs a shader may declare (uniforms):
+  vec3  iResolution   the drawn area in pixels (width, height, 1)
+  float iTime         program time in seconds
+  float iTimeDelta    program time since the previous frame
+  int   iFrame        frames drawn before this one
+  vec4  iMouse        xy: the cursor while the left button is held; zw: where it was pressed
+  vec4  iDate         year, month (0 to 11), day, seconds since midnight
+  float iFrameRate    frames per second
+  vec2  u_resolution  iResolution.xy
+  float u_time        iTime
+  vec2  u_mouse       the cursor, button or not
+)";
+    return usage;
+}
+
+} // namespace tovrel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+namespace tovrel {
+
+// What the command line asks for. One grammar for every mode:
+//     PROGRAM [OPTIONS] [[VERTEX] FRAGMENT]
+// One path is the fragment shader, two are the vertex and the fragment shader. An argument that
+// begins with '-' is an option, and "--" ends the options.
+struct CommandLine {
+    bool help = false;
+    // Empty when not given: the program's own shaders (no paths), or the built-in vertex shader
+    // (a fragment shader alone).
+    std::string vertexShader;
+    std::string fragmentShader;
+
+    // --render FRAMES --size WIDTHxHEIGHT --out FOLDER: draw that many frames offscreen into PNG
+    // files instead of showing the window. renderFrames is 0 when not rendering.
+    int renderFrames = 0;
+    int renderWidth = 0;
+    int renderHeight = 0;
+    std::string renderFolder;
+
+    bool rendering() const { return renderFrames > 0; }
+};
+
+// Parses the arguments after the program's name (argv[1] on). False, with a one-line message in
+// `error`, for an unknown option, an option without its value, a third path, and render options
+// that are malformed or incomplete.
+bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, std::string& error);
+
+// The usage: the grammar and options, then `keys` (the program's keys, a line each), then the
+// inputs that shaders may declare.
+std::string commandLineUsage(const char* programName, const char* keys);
+
+} // namespace tovrel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace tovrel {
+
+// The main window's title: the program's own title, followed by a status when there is one. A
+// lasting error (a shader reload that failed) stays until it is cleared; a notice (a saved
+// screenshot) shows for about two seconds. The error takes precedence over the notice.
+class WindowTitle {
+public:
+    // The longest title shown, in characters.
+    static const std::string::size_type maxLength = 200;
+
+    explicit WindowTitle(const char* title);
+
+    // `status` follows the title (" - Parvane.frag(12): ..."); empty clears the error.
+    void setError(const std::string& status);
+    void showNotice(const std::string& status);
+
+    // Gives the window the title it should show now; the window's text is set only when that
+    // changed, so calling this every frame costs a comparison.
+    void refresh(HWND window);
+
+    const std::string& error() const { return error_; }
+
+private:
+    std::string title_;
+    std::string error_;
+    std::string notice_;
+    DWORD noticeStart_ = 0;
+    bool noticeShown_ = false;
+    bool changed_ = true;
+};
+
+} // namespace tovrel

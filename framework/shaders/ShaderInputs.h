@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ProgramClock.h"
+#include "PlaygroundMouse.h"
+#include "gl/GLFunctions.h"
+
+namespace tovrel {
+
+// The inputs that the web playgrounds give their shaders, for one frame.
+struct ShaderInputValues {
+    float resolution[3] = {}; // iResolution: width, height in pixels, 1
+    float time = 0.0f;        // iTime, u_time
+    float timeDelta = 0.0f;   // iTimeDelta
+    int frame = 0;            // iFrame
+    float mouse[4] = {};      // iMouse
+    float date[4] = {};       // iDate: year, month from 0, day, seconds since midnight
+    float frameRate = 0.0f;   // iFrameRate
+    float cursor[2] = {};     // u_mouse
+};
+
+// The inputs of the program being drawn with: their locations, looked up after each successful
+// link, and their values, set before each draw. An input that the program does not declare has
+// location -1 and costs nothing. Program time is kept here too: the owner takes a step of it in
+// every update step.
+class ShaderInputs {
+public:
+    enum Input {
+        iResolution,
+        iTime,
+        iTimeDelta,
+        iFrame,
+        iMouse,
+        iDate,
+        iFrameRate,
+        u_resolution,
+        u_time,
+        u_mouse,
+        inputCount
+    };
+
+    // Looks the inputs up in `program`, after each successful link; 0 declares none.
+    void locate(GLuint program);
+    bool declares(Input input) const { return locations_[input] != -1; }
+
+    ProgramClock& clock() { return clock_; }
+
+    // Sets the inputs of the program in use for a frame drawn in the window: a client area of
+    // `width` x `height`, the mouse from the process-wide Mouse, and the frame timer's mean.
+    void applyLive(int width, int height, float averageFrameTime);
+    // Sets them for frame `n` of a fixed sequence drawn offscreen, the same on every run: program
+    // time n steps, the mouse never pressed, and a date that is only the program time.
+    void applyOffscreen(int n, int width, int height);
+
+private:
+    void apply() const;
+
+    GLint locations_[inputCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    ProgramClock clock_;
+    PlaygroundMouse mouse_;
+    ShaderInputValues values_;
+};
+
+} // namespace tovrel

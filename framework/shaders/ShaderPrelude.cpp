@@ -1,0 +1,191 @@
+#include "ShaderPrelude.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace tovrel {
+
+namespace {
+
+// The fragment output of wrapped shaders: no gl_ prefix and no double underscore, which both
+// belong to the implementation.
+const char* const outputName = "parvaneFragColor";
+
+const char* const playgroundUniforms = R"(uniform vec3 iResolution;
+uniform float iTime;
+uniform float iTimeDelta;
+uniform int iFrame;
+uniform vec4 iMouse;
+uniform vec4 iDate;
+uniform float iFrameRate;
+uniform vec2 u_resolution;
+uniform float u_time;
+uniform vec2 u_mouse;
+)";
+
+// The source with its comments replaced by spaces (line ends kept), so that a name in a comment
+// is not taken for code.
+std::string withoutComments(const std::string& source)
+{
+    std::string code = source;
+    std::string::size_type i = 0;
+    while (i < code.size()) {
+        if (code.compare(i, 2, "//") == 0) {
+            while (i < code.size() && code[i] != '\n')
+                code[i++] = ' ';
+        } else if (code.compare(i, 2, "/*") == 0) {
+            const std::string::size_type end = code.find("*/", i + 2);
+            const std::string::size_type stop = end == std::string::npos ? code.size() : end + 2;
+            for (; i < stop; ++i)
+                if (code[i] != '\n')
+                    code[i] = ' ';
+        } else {
+            ++i;
+        }
+    }
+    return code;
+}
+
+bool isNameCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// Whether `code` defines a function `name` returning void: "void", the name, then "(".
+bool definesFunction(const std::string& code, const std::string& name)
+{
+    for (std::string::size_type at = code.find(name); at != std::string::npos; at = code.find(name, at + 1)) {
+        const std::string::size_type end = at + name.size();
+        if ((at > 0 && isNameCharacter(code[at - 1])) || (end < code.size() && isNameCharacter(code[end])))
+            continue;
+        std::string::size_type next = end;
+        while (next < code.size() && std::isspace(static_cast<unsigned char>(code[next])))
+            ++next;
+        if (next == code.size() || code[next] != '(')
+            continue;
+        std::string::size_type before = at;
+        while (before > 0 && std::isspace(static_cast<unsigned char>(code[before - 1])))
+            --before;
+        if (before >= 4 && code.compare(before - 4, 4, "void") == 0 &&
+            (before == 4 || !isNameCharacter(code[before - 5])))
+            return true;
+    }
+    return false;
+}
+
+// Where the #version directive's line starts in `code`, or npos.
+std::string::size_type versionLineStart(const std::string& code)
+{
+    std::string::size_type lineStart = 0;
+    while (lineStart < code.size()) {
+        std::string::size_type i = lineStart;
+        while (i < code.size() && (code[i] == ' ' || code[i] == '\t'))
+            ++i;
+        if (code.compare(i, 1, "#") == 0) {
+            ++i;
+            while (i < code.size() && (code[i] == ' ' || code[i] == '\t'))
+                ++i;
+            if (code.compare(i, 7, "version") == 0)
+                return lineStart;
+        }
+        const std::string::size_type end = code.find('\n', lineStart);
+        if (end == std::string::npos)
+            break;
+        lineStart = end + 1;
+    }
+    return std::string::npos;
+}
+
+// Makes the next line of the source line 1. Before shading language 3.30, #line gives the number
+// of the directive's own line, so the next one counts from there; from 3.30 on it gives the
+// number of the next line.
+std::string lineReset(int version)
+{
+    return version < 330 ? "#line 0\n" : "#line 1\n";
+}
+
+std::string versionLine(int version)
+{
+    return "#version " + std::to_string(version) + "\n";
+}
+
+} // namespace
+
+FragmentForm fragmentForm(const std::string& source)
+{
+    const std::string code = withoutComments(source);
+    if (versionLineStart(code) != std::string::npos)
+        return FragmentForm::ownVersion;
+    if (definesFunction(code, "mainImage") && !definesFunction(code, "main"))
+        return FragmentForm::mainImage;
+    return FragmentForm::webGL1;
+}
+
+int preludeVersion(const char* shadingLanguageVersion)
+{
+    int major = 0;
+    int minor = 0;
+    if (shadingLanguageVersion == nullptr || std::sscanf(shadingLanguageVersion, "%d.%d", &major, &minor) != 2)
+        return 130;
+    const int version = major * 100 + minor;
+    return version >= 330 ? 330 : version < 130 ? 130 : version;
+}
+
+std::string prepareFragmentShader(const std::string& source, int version)
+{
+    switch (fragmentForm(source)) {
+    case FragmentForm::ownVersion:
+        return source;
+    case FragmentForm::mainImage:
+        return versionLine(version) + playgroundUniforms + "out vec4 " + outputName + ";\n" + lineReset(version) +
+               source +
+               "\nvoid main()\n"
+               "{\n"
+               "    vec4 colour = vec4(0.0, 0.0, 0.0, 1.0);\n"
+               "    mainImage(colour, gl_FragCoord.xy);\n"
+               "    " + outputName + " = colour;\n"
+               "}\n";
+    case FragmentForm::webGL1:
+        break;
+    }
+    return versionLine(version) + "#define gl_FragColor " + outputName +
+           "\n"
+           "#define texture2D texture\n"
+           "#define varying in\n"
+           "out vec4 " + outputName + ";\n" + lineReset(version) + source;
+}
+
+std::string versionDirective(const std::string& source)
+{
+    const std::string code = withoutComments(source);
+    const std::string::size_type start = versionLineStart(code);
+    if (start == std::string::npos)
+        return std::string();
+    std::string::size_type end = code.find('\n', start);
+    if (end == std::string::npos)
+        end = code.size();
+    std::string line = code.substr(start, end - start);
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+        line.pop_back();
+    std::string::size_type first = 0;
+    while (first < line.size() && std::isspace(static_cast<unsigned char>(line[first])))
+        ++first;
+    return line.substr(first);
+}
+
+std::string builtInVertexShader(const std::string& versionLine)
+{
+    return versionLine +
+           "\n"
+           "in vec2 PositionNDC;\n"
+           "out vec2 position;\n"
+           "out vec2 v_texcoord;\n"
+           "void main()\n"
+           "{\n"
+           "    position = PositionNDC;\n"
+           "    v_texcoord = PositionNDC * 0.5 + 0.5;\n"
+           "    gl_Position = vec4(PositionNDC, 0.0, 1.0);\n"
+           "}\n";
+}
+
+} // namespace tovrel
