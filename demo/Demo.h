@@ -2,14 +2,14 @@
 
 #include "CommandLine.h"
 #include "GL3Application.h"
-#include "shaders/GLSLProgram.h"
-#include "shaders/ShaderBuild.h"
+#include "WindowTitle.h"
+#include "shaders/ReloadingProgram.h"
 #include "shaders/ShaderInputs.h"
 
 // The Parvane demonstration: one quad over the whole client area, drawn with the shaders of
 // Content\Shaders (or those named on the command line), so that the fragment shader paints every
 // pixel. Alt+Enter toggles full screen; Esc quits; Space pauses program time, Backspace restarts
-// it.
+// it. A shader saved while the window is shown is drawn from then on.
 class Demo : public tovrel::GL3Application {
 public:
     explicit Demo(const tovrel::CommandLine& options = tovrel::CommandLine());
@@ -24,12 +24,13 @@ protected:
     void update(float step) override;
 
 private:
-    void loadShaders();
     void createGeometry();
+    void usePosition(tovrel::GLSLProgram& program);
 
     GLuint vertexArray;
     GLuint vertexBuffer;
-    tovrel::GLSLProgram program;
-    tovrel::ShaderFiles shaderFiles;
+    const bool watchShaders;
+    tovrel::WindowTitle title;
+    tovrel::ReloadingProgram shaders;
     tovrel::ShaderInputs inputs;
 };

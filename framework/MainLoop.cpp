@@ -52,6 +52,7 @@ int GL3Application::mainLoop()
             } else if (waitForMessageOrSource(*waitSource)) {
                 render();
                 SwapBuffers(hDC);
+                waitSource->frameShown();
             }
             continue;
         }
@@ -69,11 +70,12 @@ int GL3Application::mainLoop()
 
         // The source is polled at the pace of the update steps, not of the frames: what it
         // watches costs nothing in a frame of its own.
-        if (stepped && waitSource != nullptr)
-            waitSource->poll();
+        const bool toShow = stepped && waitSource != nullptr && waitSource->poll();
 
         render();
         SwapBuffers(hDC);
+        if (toShow)
+            waitSource->frameShown();
     }
 }
 

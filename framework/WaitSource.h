@@ -21,6 +21,9 @@ public:
     // wait returns at once. True when the window should show the outcome: while the window is
     // inactive, the loop then draws one frame.
     virtual bool poll() = 0;
+    // Called after the buffers of the first frame drawn since a poll that answered true have been
+    // swapped: what poll asked to show is on the screen.
+    virtual void frameShown() {}
 
 protected:
     ~WaitSource() = default;

@@ -226,15 +226,12 @@ ShaderLogEntry firstShaderError(const std::string& log)
     return haveNotWarning ? notWarning : first;
 }
 
-std::string shaderFailureTitle(const std::string& windowTitle, const std::string& where, const ShaderLogEntry& error)
+std::string shaderFailureStatus(const std::string& where, const ShaderLogEntry& error)
 {
-    std::string title = windowTitle + " - " + where;
+    std::string status = " - " + where;
     if (error.line >= 0)
-        title += "(" + std::to_string(error.line) + ")";
-    title += ": " + error.message;
-    if (title.size() > maxShaderFailureTitle)
-        title = title.substr(0, maxShaderFailureTitle - 3) + "...";
-    return title;
+        status += "(" + std::to_string(error.line) + ")";
+    return status + ": " + error.message;
 }
 
 std::string quoteShaderLog(const std::string& log, const std::string& source)

@@ -29,12 +29,10 @@ ShaderLogEntry parseShaderLogLine(const std::string& text);
 // a warning, and when every line is, the first line. An empty log gives an empty message.
 ShaderLogEntry firstShaderError(const std::string& log);
 
-// The title of a window while a shader fails: the window's own title, then
-// " - <where>(<line>): <message>", or " - <where>: <message>" for an error without a line. `where`
-// is the file's name, or "link" for a failed link. Cut to `maxShaderFailureTitle` characters.
-std::string shaderFailureTitle(const std::string& windowTitle, const std::string& where, const ShaderLogEntry& error);
-
-const std::string::size_type maxShaderFailureTitle = 200;
+// What a window's title adds to its own while a shader fails: " - <where>(<line>): <message>",
+// or " - <where>: <message>" for an error without a line. `where` is the file's name, or "link"
+// for a failed link.
+std::string shaderFailureStatus(const std::string& where, const ShaderLogEntry& error);
 
 // The log for a reader: every line of it as the driver wrote it, each one that names a line of
 // `source` followed by that line, quoted. Ends with a line break.

@@ -70,8 +70,10 @@ public:
         ResetEvent(event);
         return onPoll();
     }
+    void frameShown() override { ++framesShown; }
 
     HANDLE event;
+    int framesShown = 0;
     DWORD timeout = INFINITE;
     std::function<bool()> onPoll;
 };
@@ -280,11 +282,13 @@ TEST(MainLoopWaitSource, InactiveWindowWakesForAHandleAndDrawsTheFrameThatPollAs
             SetEvent(source.event);
         } else if (deactivated) {
             ++inactiveRenders;
+            EXPECT_EQ(source.framesShown, 0) << "the frame was told shown before it was drawn";
             PostMessageA(application.hWnd, WM_CLOSE, 0, 0);
         }
     };
     EXPECT_EQ(application.run(), 0);
     EXPECT_TRUE(deactivated);
+    EXPECT_EQ(source.framesShown, 1);
     EXPECT_EQ(inactivePolls, 1);
     EXPECT_EQ(inactiveRenders, 1);
     EXPECT_EQ(updatesWhileInactive, 0);
@@ -341,5 +345,6 @@ TEST(MainLoopWaitSource, ActiveWindowPollsOncePerPassWithAnUpdateStepAndNeverWit
     };
     EXPECT_EQ(application.run(), 0);
     EXPECT_GT(polls, 0);
+    EXPECT_EQ(source.framesShown, polls) << "each poll that asked for a frame hears that it was shown";
     EXPECT_LT(polls, application.renders) << "frames faster than the steps poll less often than they draw";
 }

@@ -80,36 +80,20 @@ TEST(ShaderLog, FirstErrorSkipsWarningsAndFallsBackToTheFirstLine)
     }
 }
 
-TEST(ShaderLog, FailureTitleNamesFileLineAndMessage)
+TEST(ShaderLog, FailureStatusNamesFileLineAndMessage)
 {
-    const std::string window = "OpenGL 3 - Parvane";
     ShaderLogEntry error;
     error.severity = Severity::error;
     error.line = 12;
     error.message = "`colr' undeclared";
-    EXPECT_EQ(shaderFailureTitle(window, "Content\\Shaders\\Parvane.frag", error),
-              "OpenGL 3 - Parvane - Content\\Shaders\\Parvane.frag(12): `colr' undeclared");
+    EXPECT_EQ(shaderFailureStatus("Content\\Shaders\\Parvane.frag", error),
+              " - Content\\Shaders\\Parvane.frag(12): `colr' undeclared");
 
     error.line = -1;
     error.message = "the file is empty";
-    EXPECT_EQ(shaderFailureTitle(window, "my.frag", error), "OpenGL 3 - Parvane - my.frag: the file is empty");
+    EXPECT_EQ(shaderFailureStatus("my.frag", error), " - my.frag: the file is empty");
     error.message = "fragment shader lacks `main'";
-    EXPECT_EQ(shaderFailureTitle(window, "link", error), "OpenGL 3 - Parvane - link: fragment shader lacks `main'");
-}
-
-TEST(ShaderLog, FailureTitleIsCutToItsLimit)
-{
-    ShaderLogEntry error;
-    error.line = 3;
-    error.message = std::string(300, 'x');
-    const std::string title = shaderFailureTitle("OpenGL 3 - Parvane", "a.frag", error);
-    EXPECT_EQ(title.size(), maxShaderFailureTitle);
-    EXPECT_EQ(title.substr(0, 33), "OpenGL 3 - Parvane - a.frag(3): x");
-    EXPECT_EQ(title.substr(title.size() - 4), "x...");
-
-    error.message = std::string(200 - 32, 'x');
-    EXPECT_EQ(shaderFailureTitle("OpenGL 3 - Parvane", "a.frag", error).size(), maxShaderFailureTitle);
-    EXPECT_EQ(shaderFailureTitle("OpenGL 3 - Parvane", "a.frag", error).back(), 'x') << "a title that fits is whole";
+    EXPECT_EQ(shaderFailureStatus("link", error), " - link: fragment shader lacks `main'");
 }
 
 TEST(ShaderLog, ReportQuotesTheLineOfEachMessage)
