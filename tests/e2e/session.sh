@@ -9,7 +9,14 @@
 
 session_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$session_top/tools/wine-env.sh"
-wine_env_up "$PARVANE_WINE_ROOT" 1280x720
+# A session that names an environment of its own (session_environment) gets it started anew, with
+# no state that earlier programs left in Wine or on the display.
+if [ -n "${session_environment:-}" ]; then
+  wine_env_stop "$PARVANE_WINE_ROOT/$session_environment"
+  wine_env_up "$PARVANE_WINE_ROOT" 1280x720 "$session_environment"
+else
+  wine_env_up "$PARVANE_WINE_ROOT" 1280x720
+fi
 
 session_work=$(mktemp -d)
 parvane_pid=""
@@ -67,11 +74,17 @@ broken_fragment_shader() {
   printf '#version 130\nout vec4 colour;\nvoid main() { colour = vec4(1.0) }\n' >"$1/Content/Shaders/Parvane.frag"
 }
 
-# parvane_start DIR [VARIABLE=VALUE...]: starts Parvane.exe in DIR, with the variables set.
+# parvane_start DIR [VARIABLE=VALUE...] [-- ARGUMENT...]: starts Parvane.exe in DIR, with the
+# variables set and the arguments given. Its output goes to $session_work/parvane.log.
 parvane_start() {
-  local dir=$1
+  local dir=$1 variables=()
   shift
-  (cd "$dir" && exec env "$@" wine "$PARVANE_EXE") >>"$session_work/parvane.log" 2>&1 &
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    variables+=("$1")
+    shift
+  done
+  [ $# -eq 0 ] || shift
+  (cd "$dir" && exec env "${variables[@]}" wine "$PARVANE_EXE" "$@") >>"$session_work/parvane.log" 2>&1 &
   parvane_pid=$!
 }
 

@@ -1,0 +1,250 @@
+#!/usr/bin/env bash
+# End-to-end tests of the inputs that Parvane.exe gives its shaders, and of its command line: small
+# shaders of the test's own write the inputs into the colour, read back from the screen.
+#   shader-inputs-e2e.sh CASE      with PARVANE_EXE, PARVANE_E2E_HELPERS and PARVANE_WINE_ROOT set
+set -euo pipefail
+session_name=$1
+# The mouse case needs a Wine server that has seen no earlier program's input.
+[ "$session_name" != mouse ] || session_environment=pointer-e2e
+. "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+
+window_area="320 180 640 360"
+screen_area="0 0 1280 720"
+
+expect_exit_code() {
+  wait_for_exit 20
+  [ "$exit_code" = "$1" ] || fail "exit code $exit_code, expected $1"
+}
+
+# shader DIR NAME TEXT: writes the shader NAME into DIR.
+shader() {
+  printf '%s\n' "$3" >"$1/$2"
+}
+
+# start_with_shader TEXT [VARIABLE=VALUE...]: runs Parvane.exe on the fragment shader TEXT alone
+# (with the built-in vertex shader) in a folder of its own, and waits for its window.
+start_with_shader() {
+  local dir text=$1
+  shift
+  dir=$(mktemp -d "$session_work/run.XXXX")
+  shader "$dir" test.frag "$text"
+  parvane_start "$dir" "$@" -- test.frag
+  wait_for_window
+  activate_parvane
+}
+
+# area_is "LEFT TOP WIDTH HEIGHT" EXPRESSION: every pixel of the area satisfies the fx expression.
+area_is() {
+  local shot="$session_work/screen.png"
+  screenshot "$shot"
+  seen="the area $1 is not all $2"
+  region_all "$shot" "$1" "$2"
+}
+
+wait_for_area() {
+  wait_until 10 "$2 over $1" area_is "$1" "$2"
+}
+
+# The red channel of the middle of the window, as 0 to 255.
+red_level() {
+  local shot="$session_work/screen.png"
+  screenshot "$shot"
+  convert "$shot" -format '%[fx:int(255*p{640,360}.r+0.5)]' info:
+}
+
+# Program time on the screen in hundredths of a second, from a shader that shows iTime / 20 in red.
+program_time() {
+  echo $(($(red_level) * 2000 / 255))
+}
+
+# expect_between VALUE LOW HIGH WHAT
+expect_between() {
+  [ "$1" -ge "$2" ] && [ "$1" -le "$3" ] || fail "$4: $1, expected $2 to $3"
+}
+
+green='r < 0.1 && g > 0.9 && b < 0.1'
+blue='r < 0.1 && g < 0.1 && b > 0.9'
+
+# A mainImage shader from the web playgrounds, pasted as it is: green while iResolution is the
+# window's client size, blue while it is the screen's.
+case_resolution() {
+  start_with_shader 'void mainImage(out vec4 fragColor, in vec2 fragCoord)
+{
+    vec4 colour = vec4(1.0, 0.0, 0.0, 1.0);
+    if (iResolution == vec3(640.0, 360.0, 1.0) && u_resolution == vec2(640.0, 360.0))
+        colour = vec4(0.0, 1.0, 0.0, 1.0);
+    if (iResolution == vec3(1280.0, 720.0, 1.0) && u_resolution == vec2(1280.0, 720.0))
+        colour = vec4(0.0, 0.0, 1.0, 1.0);
+    fragColor = colour;
+}'
+  wait_for_area "$window_area" "$green"
+  hold_keys Alt_L Return
+  wait_for_client_rect "$screen_area"
+  wait_for_area "$screen_area" "$blue"
+  hold_keys Alt_L Return
+  wait_for_client_rect "$window_area"
+  wait_for_area "$window_area" "$green"
+  hold_keys Escape
+  expect_exit_code 0
+}
+
+# A shader in the WebGL 1 form of the tutorial books, which declares its own uniforms: program
+# time runs, stands still while paused and while another window has the focus, and restarts.
+case_time() {
+  start_with_shader '#ifdef GL_ES
+precision mediump float;
+#endif
+uniform float u_time;
+varying vec2 v_texcoord;
+void main()
+{
+    gl_FragColor = vec4(clamp(u_time / 20.0, 0.0, 1.0), v_texcoord, 1.0);
+}'
+  wait_until 10 "program time past 0.5 s" time_past 50
+  local before after
+  before=$(program_time)
+  sleep 1
+  after=$(program_time)
+  expect_between $((after - before)) 50 160 "time advanced in 1 s (1/100 s)"
+
+  hold_keys space
+  sleep 0.3
+  before=$(program_time)
+  sleep 1
+  after=$(program_time)
+  expect_between $((after - before)) 0 8 "time advanced while paused (1/100 s)"
+  hold_keys space
+  sleep 1
+  after=$(program_time)
+  expect_between $((after - before)) 50 160 "time advanced in 1 s after resuming (1/100 s)"
+
+  # Another window takes the focus for two seconds: the program draws nothing and its time stands
+  # still, so that it goes on from where it was when the window is active again.
+  xmessage -name other -geometry 200x100+0+0 'another window' &
+  local other=$!
+  wait_until 5 "another window" other_window_shown
+  xdotool windowactivate --sync "$other_id"
+  before=$(program_time)
+  sleep 2
+  activate_parvane
+  sleep 0.3
+  after=$(program_time)
+  kill "$other" 2>/dev/null || true
+  expect_between $((after - before)) 0 90 "time advanced while inactive for 2 s (1/100 s)"
+
+  hold_keys BackSpace
+  sleep 0.2
+  expect_between "$(program_time)" 0 60 "time after restart (1/100 s)"
+  hold_keys Escape
+  expect_exit_code 0
+}
+
+time_past() {
+  seen="program time $(program_time)/100 s"
+  [ "$(program_time)" -ge "$1" ]
+}
+
+other_window_shown() {
+  other_id=$(xdotool search --name '^other$' 2>/dev/null | head -n 1) && [ -n "$other_id" ]
+}
+
+# iMouse: white at the pixel it names, green while the button is held, blue after release.
+case_mouse() {
+  start_with_shader 'void mainImage(out vec4 O, vec2 U)
+{
+    O = iMouse.z > 0.0 ? vec4(0.0, 1.0, 0.0, 1.0) : iMouse.z < 0.0 ? vec4(0.0, 0.0, 1.0, 1.0) : vec4(0.0);
+    if (floor(U) == iMouse.xy)
+        O = vec4(1.0);
+}'
+  xdotool mousemove 420 230 sleep 0.2 mousedown 1
+  # The client area starts at (320, 180): the pointer is at (100, 50) in it, which counts
+  # 360 - 1 - 50 from the bottom.
+  wait_until 10 "the pressed mouse at (420, 230)" mouse_shown "$green" 420 230
+  xdotool mousemove 520 280
+  wait_until 10 "the dragged mouse at (520, 280)" mouse_shown "$green" 520 280
+  xdotool mouseup 1
+  wait_until 10 "the released mouse at (520, 280)" mouse_shown "$blue" 520 280
+  hold_keys Escape
+  expect_exit_code 0
+}
+
+# mouse_shown BACKGROUND X Y: one white pixel, at (X, Y), on a background of that colour.
+mouse_shown() {
+  local shot="$session_work/screen.png" white
+  screenshot "$shot"
+  white=$(convert "$shot" -crop 640x360+320+180 +repage -fill black +opaque white -format '%@' info:)
+  seen="white at $white"
+  [ "$white" = "1x1+$(($2 - 320))+$(($3 - 180))" ] || return 1
+  seen="the background is not $1"
+  region_all "$shot" "330 190 50 20" "$1"
+}
+
+# The driver's error lines are those of the file, and the #version used is the one that the
+# context allows: GLSL 1.30 on a 3.0 context, 3.30 on the newest. (Mesa numbers the lines of its
+# preprocessor's own errors one less below 3.30; the compiler's errors, which these are, count
+# right on both.)
+case_error_lines() {
+  local version=$1 line=$2 dir
+  dir=$(mktemp -d "$session_work/run.XXXX")
+  shader "$dir" broken.frag 'void mainImage(out vec4 O, vec2 U)
+{
+#if __VERSION__ == 130
+    O = wrappedAs130;
+#endif
+#if __VERSION__ == 330
+    O = wrappedAs330;
+#endif
+}'
+  if [ "$version" = 130 ]; then
+    parvane_start "$dir" MESA_GL_VERSION_OVERRIDE=3.0 MESA_GLSL_VERSION_OVERRIDE=130 -- broken.frag
+  else
+    parvane_start "$dir" -- broken.frag
+  fi
+  wait_until 20 "box \"GL3Application Unhandled Exception\"" probe box-rect >/dev/null
+  local text
+  text=$(probe box)
+  case $text in
+    *"0:$line("*"): error: \`wrappedAs$version' undeclared"*) ;;
+    *) fail "box text:
+$text
+expected line $line: wrapped as $version" ;;
+  esac
+  expect_exit_code 1
+}
+
+# run_command ARGUMENT...: runs Parvane.exe with the arguments, keeping its exit code and its
+# standard error.
+run_command() {
+  status=0
+  (cd "$session_work" && wine "$PARVANE_EXE" "$@") >"$session_work/out" 2>"$session_work/err" </dev/null || status=$?
+}
+
+case_usage() {
+  run_command --help
+  [ "$status" = 0 ] || fail "--help: exit code $status"
+  grep -q '^Usage: Parvane.exe \[OPTIONS\] \[\[VERTEX\] FRAGMENT\]' "$session_work/err" || fail "--help printed no usage"
+  grep -q 'iResolution' "$session_work/err" || fail "--help printed no inputs"
+  grep -q 'Backspace' "$session_work/err" || fail "--help printed no keys"
+
+  local arguments
+  for arguments in "--fast" "--render" "a b c" "--size 4x4"; do
+    # shellcheck disable=SC2086
+    run_command $arguments
+    [ "$status" = 2 ] || fail "$arguments: exit code $status, expected 2"
+    grep -q '^Usage: ' "$session_work/err" || fail "$arguments: no usage after the message"
+    [ -n "$(head -n 1 "$session_work/err")" ] || fail "$arguments: no message"
+  done
+  # No window was ever shown.
+  ! probe client >/dev/null || fail "a window was shown"
+}
+
+case $session_name in
+  resolution) case_resolution ;;
+  time) case_time ;;
+  mouse) case_mouse ;;
+  error-lines-3.0) case_error_lines 130 4 ;;
+  error-lines-4.5) case_error_lines 330 7 ;;
+  usage) case_usage ;;
+  *) fail "no such case: $session_name" ;;
+esac
+echo "passed: $session_name"

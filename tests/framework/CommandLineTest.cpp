@@ -1,0 +1,127 @@
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using tovrel::CommandLine;
+
+namespace {
+
+struct Parsed {
+    bool ok;
+    CommandLine line;
+    std::string error;
+};
+
+Parsed parse(std::vector<const char*> arguments)
+{
+    arguments.insert(arguments.begin(), "Parvane.exe");
+    Parsed parsed;
+    parsed.ok = tovrel::parseCommandLine(static_cast<int>(arguments.size()), arguments.data(), parsed.line, parsed.error);
+    return parsed;
+}
+
+struct AcceptedCase {
+    const char* name;
+    std::vector<const char*> arguments;
+    std::string vertex;
+    std::string fragment;
+    int frames;
+    int width;
+    int height;
+    std::string folder;
+    bool help;
+};
+
+class Accepted : public testing::TestWithParam<AcceptedCase> {};
+
+TEST_P(Accepted, GivesPathsAndOptions)
+{
+    const AcceptedCase& c = GetParam();
+    const Parsed parsed = parse(c.arguments);
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.line.vertexShader, c.vertex);
+    EXPECT_EQ(parsed.line.fragmentShader, c.fragment);
+    EXPECT_EQ(parsed.line.renderFrames, c.frames);
+    EXPECT_EQ(parsed.line.rendering(), c.frames > 0);
+    EXPECT_EQ(parsed.line.renderWidth, c.width);
+    EXPECT_EQ(parsed.line.renderHeight, c.height);
+    EXPECT_EQ(parsed.line.renderFolder, c.folder);
+    EXPECT_EQ(parsed.line.help, c.help);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Accepted,
+    testing::Values(AcceptedCase{"Nothing", {}, "", "", 0, 0, 0, "", false},
+                    AcceptedCase{"FragmentAlone", {"a.frag"}, "", "a.frag", 0, 0, 0, "", false},
+                    AcceptedCase{"VertexAndFragment", {"a.vert", "b.frag"}, "a.vert", "b.frag", 0, 0, 0, "", false},
+                    AcceptedCase{"Help", {"--help"}, "", "", 0, 0, 0, "", true},
+                    AcceptedCase{"DashesEndTheOptions", {"--", "-odd.frag"}, "", "-odd.frag", 0, 0, 0, "", false},
+                    AcceptedCase{"Render",
+                                 {"--render", "12", "--size", "64x48", "--out", "frames", "s.frag"},
+                                 "", "s.frag", 12, 64, 48, "frames", false},
+                    AcceptedCase{"RenderOptionsInAnyOrder",
+                                 {"v.vert", "--out", "o", "f.frag", "--size", "1x1", "--render", "1"},
+                                 "v.vert", "f.frag", 1, 1, 1, "o", false}),
+    [](const testing::TestParamInfo<AcceptedCase>& info) { return info.param.name; });
+
+struct RejectedCase {
+    const char* name;
+    std::vector<const char*> arguments;
+    std::string error;
+};
+
+class Rejected : public testing::TestWithParam<RejectedCase> {};
+
+TEST_P(Rejected, SaysWhyInOneLine)
+{
+    const Parsed parsed = parse(GetParam().arguments);
+    EXPECT_FALSE(parsed.ok);
+    EXPECT_EQ(parsed.error, GetParam().error);
+}
+
+const char* const renderNeedsBoth = "--render needs --size WIDTHxHEIGHT and --out FOLDER";
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Rejected,
+    testing::Values(
+        RejectedCase{"UnknownOption", {"--fast"}, "unknown option \"--fast\""},
+        RejectedCase{"SingleDashIsAnOption", {"-x", "a.frag"}, "unknown option \"-x\""},
+        RejectedCase{"ThirdPath", {"a", "b", "c"},
+                     "too many shader files at \"c\": give the fragment shader, or the vertex and the fragment shader"},
+        RejectedCase{"RenderWithoutCount", {"--render"}, "--render needs a value"},
+        RejectedCase{"CountNotANumber", {"--render", "abc", "--size", "4x4", "--out", "o"},
+                     "--render takes a positive whole number of frames, not \"abc\""},
+        RejectedCase{"CountWithTrailingLetters", {"--render", "10x", "--size", "4x4", "--out", "o"},
+                     "--render takes a positive whole number of frames, not \"10x\""},
+        RejectedCase{"CountZero", {"--render", "0", "--size", "4x4", "--out", "o"},
+                     "--render takes a positive whole number of frames, not \"0\""},
+        RejectedCase{"CountNegative", {"--render", "-3", "--size", "4x4", "--out", "o"},
+                     "--render takes a positive whole number of frames, not \"-3\""},
+        RejectedCase{"CountBeyondAnyUse", {"--render", "99999999999", "--size", "4x4", "--out", "o"},
+                     "--render takes a positive whole number of frames, not \"99999999999\""},
+        RejectedCase{"RenderWithoutSize", {"--render", "3", "--out", "o"}, renderNeedsBoth},
+        RejectedCase{"RenderWithoutFolder", {"--render", "3", "--size", "4x4"}, renderNeedsBoth},
+        RejectedCase{"SizeWithoutRender", {"--size", "4x4"}, "--size goes with --render"},
+        RejectedCase{"FolderWithoutRender", {"--out", "o"}, "--out goes with --render"},
+        RejectedCase{"SizeMalformed", {"--render", "3", "--size", "64", "--out", "o"},
+                     "--size takes WIDTHxHEIGHT, two positive whole numbers, not \"64\""},
+        RejectedCase{"SizeZero", {"--render", "3", "--size", "0x48", "--out", "o"},
+                     "--size takes WIDTHxHEIGHT, two positive whole numbers, not \"0x48\""},
+        RejectedCase{"SizeWithoutHeight", {"--render", "3", "--size", "64x", "--out", "o"},
+                     "--size takes WIDTHxHEIGHT, two positive whole numbers, not \"64x\""},
+        RejectedCase{"FolderEmpty", {"--render", "3", "--size", "4x4", "--out", ""}, "--out needs a folder"}),
+    [](const testing::TestParamInfo<RejectedCase>& info) { return info.param.name; });
+
+TEST(CommandLineUsage, NamesTheGrammarTheKeysAndTheInputs)
+{
+    const std::string usage = tovrel::commandLineUsage("Parvane.exe", "  Esc  quit\n");
+    EXPECT_EQ(usage.find("Usage: Parvane.exe [OPTIONS] [[VERTEX] FRAGMENT]\n"), 0u);
+    for (const char* part : {"--render FRAMES", "--size WIDTHxHEIGHT", "--out FOLDER", "  Esc  quit\n", "iResolution",
+                             "iMouse", "u_mouse"})
+        EXPECT_NE(usage.find(part), std::string::npos) << part;
+}
+
+} // namespace
