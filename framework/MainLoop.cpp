@@ -42,10 +42,10 @@ int GL3Application::mainLoop()
             DispatchMessageA(&message);
         }
 
-        // An inactive program uses no processor time and its clock stands still. With a wait
-        // source, the wait also ends for the source's handles and timeout (a shader saved in an
-        // editor that has the focus), and a frame is drawn when the source has something to
-        // show; still no time is measured and nothing is updated.
+        // An inactive program uses no processor time and its clock stands still. A wait source
+        // changes this wait: it also ends for the source's handles and timeout (a shader saved in
+        // an editor that has the focus), and one frame is drawn when the source has something to
+        // show. Still no time is measured and nothing is updated.
         if (!isActive) {
             if (waitSource == nullptr) {
                 WaitMessage();

@@ -24,6 +24,16 @@ std::string utcNow()
     return text;
 }
 
+// True, with the failure, for a shader file (not the built-in vertex shader) that is empty.
+bool isEmpty(const std::string& file, const std::string& text, ShaderBuildFailure& failure)
+{
+    if (file.empty() || !text.empty())
+        return false;
+    failure.file = file;
+    failure.message = "Cannot load shader file \"" + file + "\": it is empty.";
+    return true;
+}
+
 std::string describe(const ShaderFiles& files)
 {
     return files.vertex.empty() ? files.fragment : files.vertex + " and " + files.fragment;
@@ -39,9 +49,9 @@ ReloadingProgram::ReloadingProgram(const ShaderFiles& files, const char* require
 {
 }
 
-void ReloadingProgram::load(HWND window_, bool watch)
+void ReloadingProgram::load(HWND titledWindow, bool watch)
 {
-    window = window_;
+    window = titledWindow;
     // Opened before the first read: a save made in between is still seen.
     if (watch)
         watcher.watch(files.vertex.empty() ? std::vector<std::string>{files.fragment}
@@ -88,19 +98,11 @@ bool ReloadingProgram::reload()
         return false;
     last = attempt;
 
-    if (attempt.read) {
-        // An editor that truncates a file before it writes it leaves it empty for a moment; a
-        // file that stays so is a failure of its own, not the driver's.
-        for (const std::string* file : {&files.vertex, &files.fragment}) {
-            const std::string& text = file == &files.vertex ? attempt.texts.vertex : attempt.texts.fragment;
-            if (!file->empty() && text.empty()) {
-                failure.file = *file;
-                failure.message = "Cannot load shader file \"" + *file + "\": it is empty.";
-                attempt.read = false;
-                break;
-            }
-        }
-    }
+    // An editor that truncates a file before it writes it leaves it empty for a moment; a file
+    // that stays so is a failure of its own, not the driver's.
+    if (attempt.read && (isEmpty(files.vertex, attempt.texts.vertex, failure) ||
+                         isEmpty(files.fragment, attempt.texts.fragment, failure)))
+        attempt.read = false;
     std::unique_ptr<GLSLProgram> built;
     if (!attempt.read || !build(attempt.texts, failure, built)) {
         fail(failure, attempt.texts);
@@ -125,7 +127,8 @@ bool ReloadingProgram::build(const ShaderTexts& texts, ShaderBuildFailure& failu
     // Start-up draws with whatever links; a program that the geometry cannot feed would draw
     // nothing, so a reload keeps the last good one instead.
     if (built->attribLocation(requiredAttribute) == -1) {
-        failure.file = files.vertex.empty() ? "link" : files.vertex;
+        // The attribute is the vertex shader's; the built-in one always has it.
+        failure.file = files.vertex;
         failure.message = built->errorText();
         return false;
     }
@@ -135,10 +138,12 @@ bool ReloadingProgram::build(const ShaderTexts& texts, ShaderBuildFailure& failu
 void ReloadingProgram::fail(const ShaderBuildFailure& failure, const ShaderTexts& texts)
 {
     const std::string where = failure.file.empty() ? "link" : failure.file;
-    const std::string& source = failure.file.empty()           ? std::string()
-                                : failure.file == files.vertex ? texts.vertex
-                                : failure.file == files.fragment ? texts.fragment
-                                                                 : std::string();
+    // The lines that the log names are those of the file that failed; a link has none.
+    std::string source;
+    if (!failure.file.empty() && failure.file == files.vertex)
+        source = texts.vertex;
+    else if (failure.file == files.fragment)
+        source = texts.fragment;
     const std::string status = shaderFailureStatus(where, firstShaderError(failure.message));
     showError(status);
     reportMessage("Shader reload failed" + status + "\nStill drawing with the last good program.\n" +
