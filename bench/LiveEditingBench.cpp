@@ -9,8 +9,9 @@
 //                                  and must be all the colour of the last good program; resident
 //                                  memory and live GL objects after the first and second hundred
 //
-// Run it in a folder that holds Content\Shaders (the demo's build folder), with a display.
+// Run it in a folder that holds Content\Shaders, with a display.
 
+#include "AllocationCounter.h"
 #include "Demo.h"
 
 #include "gl/GLFunctions.h"
@@ -20,34 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
-#include <vector>
-
-namespace {
-
-// Every allocation of the process, counted.
-volatile long allocations = 0;
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    InterlockedIncrement(&allocations);
-    if (void* block = std::malloc(size != 0 ? size : 1))
-        return block;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
 
 namespace {
 
@@ -93,7 +67,7 @@ protected:
             const int mode = watched(block) ? 1 : 0;
             frames[mode] += blockFrames;
             time[mode] += now - blockStart;
-            allocationsPerMode[mode] += allocations - blockAllocations;
+            allocationsPerMode[mode] += allocationsSoFar() - blockAllocations;
         }
         if (block + 1 == blocks)
             PostMessageA(hWnd, WM_CLOSE, 0, 0);
@@ -109,7 +83,7 @@ private:
         block = n;
         waitSource = watched(n < 0 ? 0 : n) ? watching : nullptr;
         blockFrames = 0;
-        blockAllocations = allocations;
+        blockAllocations = allocationsSoFar();
         blockStart = seconds();
     }
 

@@ -72,7 +72,13 @@ GL3Application::GL3Application(const char* title)
     windowClass.lpszClassName = windowClassName;
 }
 
-GL3Application::~GL3Application() = default;
+GL3Application::~GL3Application()
+{
+    // A failed start leaves the window in place until the process ends: the window procedure must
+    // not find this object through it once the object is gone.
+    if (hWnd != nullptr && IsWindow(hWnd))
+        SetWindowLongPtrA(hWnd, GWLP_USERDATA, 0);
+}
 
 void GL3Application::init(int, char**) {}
 

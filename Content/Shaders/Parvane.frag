@@ -2,13 +2,16 @@
 
 // Parvane: a monarch butterfly at dusk, drawn from the implicit functions of a few shapes.
 //
-// There are no textures and no uniforms. The interpolated position and its screen derivatives
-// give the size of one pixel and the window's aspect ratio, so the picture keeps its proportions
-// at any size, and every edge is smoothed over one pixel.
+// There are no textures. The interpolated position and its screen derivatives give the size of
+// one pixel and the window's aspect ratio, so the picture keeps its proportions at any size, and
+// every edge is smoothed over one pixel. Program time, when the program gives it, makes the wings
+// beat slowly and the butterfly drift a little; at time 0, or without it, the butterfly rests.
 
 in vec2 position;
 
 out vec4 colour;
+
+uniform float iTime;
 
 const float TAU = 6.2831853;
 // The picture is 2 * zoom units across its shorter side.
@@ -130,20 +133,38 @@ vec4 body(vec2 p, vec2 q)
     return vec4(c, 1.0) * max(cover(shape), cover(antennae));
 }
 
+// How far the wings are folded up at time t, as the factor that foreshortens them across the
+// screen: 1 when they lie flat, a little less at the top of a beat.
+float wingSpread(float t)
+{
+    const float beatSeconds = 2.6;
+    const float deepest = 0.94;
+    return mix(1.0, deepest, 0.5 - 0.5 * cos(t * TAU / beatSeconds));
+}
+
+// A slow drift of the whole butterfly, in picture units; none at time 0.
+vec2 drift(float t)
+{
+    return vec2(0.006 * sin(t * 0.41), 0.004 * sin(t * 0.67));
+}
+
 void main()
 {
-    vec2 p = position * pictureScale();
+    vec2 p = position * pictureScale() - drift(iTime);
     vec2 q = vec2(abs(p.x), p.y);
+    // The wings turn about the body's axis: seen from above, they shorten across it.
+    vec2 w = vec2(q.x / wingSpread(iTime), q.y);
 
-    // Dusk sky, lighter behind the butterfly.
-    vec3 c = mix(vec3(0.16, 0.09, 0.26), vec3(0.02, 0.05, 0.15), smoothstep(-1.0, 1.0, p.y));
-    c += vec3(0.22, 0.14, 0.22) * exp(-1.8 * dot(p, p));
+    // Dusk sky, lighter behind the butterfly; it stays where it is while the butterfly drifts.
+    vec2 s = position * pictureScale();
+    vec3 c = mix(vec3(0.16, 0.09, 0.26), vec3(0.02, 0.05, 0.15), smoothstep(-1.0, 1.0, s.y));
+    c += vec3(0.22, 0.14, 0.22) * exp(-1.8 * dot(s, s));
     // Out-of-focus lights far behind.
-    c += vec3(0.20, 0.12, 0.10) * smoothstep(0.16, 0.12, length(p - vec2(-1.35, -0.55)));
-    c += vec3(0.10, 0.10, 0.18) * smoothstep(0.22, 0.17, length(p - vec2(1.25, 0.62)));
-    c += vec3(0.14, 0.08, 0.16) * smoothstep(0.10, 0.07, length(p - vec2(-1.05, 0.72)));
-    c += vec3(0.16, 0.10, 0.06) * smoothstep(0.13, 0.10, length(p - vec2(1.50, -0.35)));
-    c += vec3(0.08, 0.07, 0.14) * smoothstep(0.08, 0.05, length(p - vec2(0.85, -0.80)));
+    c += vec3(0.20, 0.12, 0.10) * smoothstep(0.16, 0.12, length(s - vec2(-1.35, -0.55)));
+    c += vec3(0.10, 0.10, 0.18) * smoothstep(0.22, 0.17, length(s - vec2(1.25, 0.62)));
+    c += vec3(0.14, 0.08, 0.16) * smoothstep(0.10, 0.07, length(s - vec2(-1.05, 0.72)));
+    c += vec3(0.16, 0.10, 0.06) * smoothstep(0.13, 0.10, length(s - vec2(1.50, -0.35)));
+    c += vec3(0.08, 0.07, 0.14) * smoothstep(0.08, 0.05, length(s - vec2(0.85, -0.80)));
 
     vec2 hindRoot = vec2(0.03, 0.03);
     vec2 hindRadii = vec2(0.39, 0.31);
@@ -156,19 +177,19 @@ void main()
 
     // A soft shadow, below and to the right.
     vec2 ps = p - vec2(0.06, -0.07);
-    vec2 qs = vec2(abs(ps.x), ps.y);
+    vec2 qs = vec2(abs(ps.x) / wingSpread(iTime), ps.y);
     vec2 unused;
     float shadow = min(wingShape(qs, hindRoot, hindAngle, hindRadii, hindFlare, unused),
                        wingShape(qs, foreRoot, foreAngle, foreRadii, foreFlare, unused));
     c *= 1.0 - 0.45 * smoothstep(0.35, -0.1, shadow);
 
     vec2 u;
-    float hind = distanceFrom(wingShape(q, hindRoot, hindAngle, hindRadii, hindFlare, u));
-    vec4 layer = wing(q, hindRoot, hind, u, hindRadii, 30.0, 0.0);
+    float hind = distanceFrom(wingShape(w, hindRoot, hindAngle, hindRadii, hindFlare, u));
+    vec4 layer = wing(w, hindRoot, hind, u, hindRadii, 30.0, 0.0);
     c = c * (1.0 - layer.a) + layer.rgb;
 
-    float fore = distanceFrom(wingShape(q, foreRoot, foreAngle, foreRadii, foreFlare, u));
-    layer = wing(q, foreRoot, fore, u, foreRadii, 36.0, 1.0);
+    float fore = distanceFrom(wingShape(w, foreRoot, foreAngle, foreRadii, foreFlare, u));
+    layer = wing(w, foreRoot, fore, u, foreRadii, 36.0, 1.0);
     c = c * (1.0 - layer.a) + layer.rgb;
 
     layer = body(p, q);

@@ -111,19 +111,33 @@ probe() {
   wine "$PARVANE_E2E_HELPERS/WindowProbe.exe" "$@" 2>/dev/null
 }
 
-# Waits for the main window to be shown and keeps its client area on the screen, "left top width
-# height", in client. A failure box in its place ends the wait at once, with the box's text.
-wait_for_window() {
-  wait_until 20 "window \"OpenGL 3 - Parvane\"" window_shown
-  client=$(probe client)
+# Waits until the program shows its main window, shows a failure box in its place, or has ended,
+# and says which in started: window, box or ended.
+wait_for_start() {
+  wait_until 20 "window \"OpenGL 3 - Parvane\" or failure box" start_seen
 }
 
-window_shown() {
-  probe client >/dev/null && return 0
-  if probe box-rect >/dev/null; then
-    fail "a failure box instead of the window: $(probe box)"
+start_seen() {
+  if probe client >/dev/null; then
+    started=window
+  elif probe box-rect >/dev/null; then
+    started=box
+  elif parvane_ended; then
+    started=ended
+  else
+    return 1
   fi
-  return 1
+}
+
+# Waits for the main window to be shown and keeps its client area on the screen, "left top width
+# height", in client. A failure box in its place, with its text, or the program's end fails at once.
+wait_for_window() {
+  wait_for_start
+  case $started in
+    box) fail "a failure box instead of the window: $(probe box)" ;;
+    ended) fail "Parvane.exe ended without showing its window" ;;
+  esac
+  client=$(probe client)
 }
 
 # wait_for_client_rect "LEFT TOP WIDTH HEIGHT"

@@ -184,6 +184,35 @@ expected line $line: wrapped as $version" ;;
   expect_exit_code 1
 }
 
+# A shader that cannot be loaded, named on the command line or the program's own, ends the start
+# in the box that names it.
+case_load_failures() {
+  local dir
+  dir=$(content_copy)
+  parvane_start "$dir" -- missing.frag
+  expect_box 'Cannot load shader file "missing.frag".'
+
+  printf 'void main() {}\0 more' >"$dir/Content/Shaders/Parvane.frag"
+  parvane_start "$dir"
+  expect_box 'Cannot load shader file "Content\Shaders\Parvane.frag": it holds a NUL byte.'
+
+  head -c $((4 * 1024 * 1024 + 1)) /dev/zero | tr '\0' ' ' >"$dir/big.frag"
+  parvane_start "$dir" -- Content/Shaders/Parvane.vert big.frag
+  expect_box 'Cannot load shader file "big.frag": it is larger than 4 MiB.'
+}
+
+# expect_box TEXT: the failure box shows exactly TEXT; it is closed, and the program ends with 1.
+expect_box() {
+  wait_until 20 "box \"GL3Application Unhandled Exception\"" probe box-rect >/dev/null
+  local text
+  text=$(probe box)
+  [ "$text" = "$1" ] || fail "box text:
+$text
+expected:
+$1"
+  expect_exit_code 1
+}
+
 # run_command ARGUMENT...: runs Parvane.exe with the arguments, keeping its exit code and its
 # standard error.
 run_command() {
@@ -217,6 +246,7 @@ case $session_name in
   error-lines-3.0) case_error_lines 130 4 ;;
   error-lines-4.5) case_error_lines 330 7 ;;
   usage) case_usage ;;
+  load-failures) case_load_failures ;;
   *) fail "no such case: $session_name" ;;
 esac
 echo "passed: $session_name"

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <iterator>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -126,6 +130,32 @@ TEST(Run, FailureInInitShutsDownThenShowsTheBox)
     // The window stays, never shown, until the process ends.
     EXPECT_TRUE(IsWindow(application.hWnd));
     EXPECT_FALSE(IsWindowVisible(application.hWnd));
+}
+
+// The window that a failed start leaves behind forgets the object when the object goes: a late
+// message gets the default handling and leaves the object's memory alone.
+TEST(Run, WindowLeftByAFailedStartLetsGoOfTheDestroyedObject)
+{
+    alignas(ScriptedApplication) unsigned char storage[sizeof(ScriptedApplication)];
+    HWND window = nullptr;
+    {
+        MessageBoxWatcher box(failureCaption);
+        ScriptedApplication* application = new (storage) ScriptedApplication;
+        application->onInit = [] { throw std::runtime_error("init went wrong"); };
+        EXPECT_EQ(application->run(), 1);
+        window = application->hWnd;
+        application->~ScriptedApplication();
+    }
+    ASSERT_TRUE(IsWindow(window));
+    ASSERT_EQ(GetWindowLongPtrA(window, GWLP_USERDATA), 0);
+
+    const unsigned char freed = 0xA5;
+    std::memset(storage, freed, sizeof storage);
+    EXPECT_TRUE(SendMessageA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("late message")));
+    char title[32] = {};
+    GetWindowTextA(window, title, sizeof title);
+    EXPECT_STREQ(title, "late message");
+    EXPECT_TRUE(std::all_of(std::begin(storage), std::end(storage), [&](unsigned char byte) { return byte == freed; }));
 }
 
 TEST(Run, ShutdownThatThrowsIsCalledAgain)
