@@ -18,10 +18,12 @@
 
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,15 +39,18 @@ double seconds()
     return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// Frames per second with watching on and off, in blocks of a second in the order on, off, off,
-// on, ... so that a drift of the machine's speed falls on both alike.
+// Frames per second with watching on and off, in blocks of half a second in the order on, off,
+// off, on, ... so that each pair of blocks holds one of each, and a drift of the machine's speed
+// falls on both alike.
 class FrameRateBench : public Demo {
 public:
-    static const int blocks = 16;
+    static const int pairs = 16;
+    static constexpr double blockSeconds = 0.5;
 
     double frames[2] = {};
     double time[2] = {};
     double allocationsPerMode[2] = {};
+    std::vector<double> pairRatios;
 
 protected:
     void init(int argc, char** argv) override
@@ -60,7 +65,7 @@ protected:
         Demo::render();
         ++blockFrames;
         const double now = seconds();
-        if (now - blockStart < 1.0)
+        if (now - blockStart < blockSeconds)
             return;
         // The first block warms up and is not counted.
         if (block >= 0) {
@@ -68,8 +73,11 @@ protected:
             frames[mode] += blockFrames;
             time[mode] += now - blockStart;
             allocationsPerMode[mode] += allocationsSoFar() - blockAllocations;
+            rate[mode] = blockFrames / (now - blockStart);
+            if (block % 2 == 1)
+                pairRatios.push_back(rate[1] / rate[0]);
         }
-        if (block + 1 == blocks)
+        if (block + 1 == 2 * pairs)
             PostMessageA(hWnd, WM_CLOSE, 0, 0);
         else
             startBlock(block + 1);
@@ -92,28 +100,25 @@ private:
     long blockFrames = 0;
     long blockAllocations = 0;
     double blockStart = 0.0;
+    double rate[2] = {};
 };
 
 int runFrameRate()
 {
-    double frames[2], time[2], allocated[2];
-    {
-        FrameRateBench bench;
-        if (bench.run() != 0)
-            return 1;
-        for (int mode = 0; mode < 2; ++mode) {
-            frames[mode] = bench.frames[mode];
-            time[mode] = bench.time[mode];
-            allocated[mode] = bench.allocationsPerMode[mode];
-        }
-    }
-    const double off = frames[0] / time[0];
-    const double on = frames[1] / time[1];
-    std::printf("frame rate, shaders not watched: %.1f frames/s (%.0f frames)\n", off, frames[0]);
-    std::printf("frame rate, shaders watched:     %.1f frames/s (%.0f frames)\n", on, frames[1]);
-    std::printf("ratio watched / not watched:     %.4f (goal >= 0.99)\n", on / off);
-    std::printf("allocations per frame:           %.3f watched, %.3f not watched\n", allocated[1] / frames[1],
-                allocated[0] / frames[0]);
+    FrameRateBench bench;
+    if (bench.run() != 0)
+        return 1;
+    std::vector<double> ratios = bench.pairRatios;
+    std::sort(ratios.begin(), ratios.end());
+    const double median = (ratios[ratios.size() / 2 - 1] + ratios[ratios.size() / 2]) / 2.0;
+    const double off = bench.frames[0] / bench.time[0];
+    const double on = bench.frames[1] / bench.time[1];
+    std::printf("frame rate, shaders not watched: %.1f frames/s (%.0f frames)\n", off, bench.frames[0]);
+    std::printf("frame rate, shaders watched:     %.1f frames/s (%.0f frames)\n", on, bench.frames[1]);
+    std::printf("ratio watched / not watched:     %.4f over all, median of %d pairs %.4f (goal >= 0.99)\n", on / off,
+                static_cast<int>(ratios.size()), median);
+    std::printf("allocations per frame:           %.3f watched, %.3f not watched\n",
+                bench.allocationsPerMode[1] / bench.frames[1], bench.allocationsPerMode[0] / bench.frames[0]);
     return 0;
 }
 

@@ -3,7 +3,6 @@
 #include "gl/GLFunctions.h"
 #include "input/Keyboard.h"
 
-#include <stdexcept>
 #include <string>
 
 using namespace tovrel;

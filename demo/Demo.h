@@ -9,7 +9,7 @@
 // The Parvane demonstration: one quad over the whole client area, drawn with the shaders of
 // Content\Shaders (or those named on the command line), so that the fragment shader paints every
 // pixel. Alt+Enter toggles full screen; Esc quits; Space pauses program time, Backspace restarts
-// it. A shader saved while the window is shown is drawn from then on.
+// it. A shader saved while the program runs is drawn from then on.
 class Demo : public tovrel::GL3Application {
 public:
     explicit Demo(const tovrel::CommandLine& options = tovrel::CommandLine());
