@@ -73,12 +73,13 @@ TEST_F(ShaderWatcherTest, ChangeIsReportedOnceTheFolderHasStoodStillForTheSettle
     write("void main() { }\n");
     ASSERT_TRUE(signalled());
     EXPECT_FALSE(watcher.poll(1000));
-    // The notification was taken and re-armed: waiting again does not return at once for it.
+    // The settle time runs from the poll that took the notification.
     EXPECT_EQ(watcher.waitTimeout(1000), ShaderWatcher::settleTime);
     EXPECT_EQ(watcher.waitTimeout(1060), ShaderWatcher::settleTime - 60);
     EXPECT_FALSE(watcher.poll(1000 + ShaderWatcher::settleTime - 1));
 
-    // Later notifications of the same save (a close after the write) only make the report later.
+    // Later notifications of the same save (a close after the write) only make the report later;
+    // a notification that was not re-armed would make it never come.
     ULONGLONG now = 1000 + ShaderWatcher::settleTime;
     while (!watcher.poll(now)) {
         ASSERT_LT(now, 100000u) << "no report";
