@@ -3,17 +3,14 @@
 //     FrameRateDemo.exe SECONDS [--full-screen] [Parvane.exe's arguments...]
 // The first half second is not measured, so that start-up and the first compile stay out.
 
+#include "AllocationCounter.h"
 #include "Demo.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace {
-
-// Every allocation of the process, counted.
-volatile long allocations = 0;
 
 LARGE_INTEGER now()
 {
@@ -47,13 +44,13 @@ protected:
             measuring = true;
             measuredStart = counter;
             measuredFrames = frames;
-            measuredAllocations = allocations;
+            measuredAllocations = allocationsSoFar();
         } else if (measuring && !closing && elapsed >= warmUp + seconds) {
             closing = true;
             const double measured = static_cast<double>(counter.QuadPart - measuredStart.QuadPart) / frequency.QuadPart;
             const long count = frames - measuredFrames;
             framesPerSecond = count / measured;
-            allocationsPerFrame = static_cast<double>(allocations - measuredAllocations) / count;
+            allocationsPerFrame = static_cast<double>(allocationsSoFar() - measuredAllocations) / count;
             PostMessageA(hWnd, WM_CLOSE, 0, 0);
         }
     }
@@ -72,24 +69,6 @@ private:
 };
 
 } // namespace
-
-void* operator new(std::size_t size)
-{
-    allocations = allocations + 1;
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 int main(int argc, char** argv)
 {

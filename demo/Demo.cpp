@@ -41,9 +41,9 @@ Demo::Demo(const CommandLine& options)
     : GL3Application("OpenGL 3 - Parvane"),
       vertexArray(0),
       vertexBuffer(0),
-      shaderFiles(shaderFilesFor(options)),
       options(options),
       title(windowTitle),
+      shaders(shaderFilesFor(options), positionAttribute, title),
       screenshots("Screenshots", "Parvane"),
       screenshotWanted(false)
 {
@@ -51,8 +51,19 @@ Demo::Demo(const CommandLine& options)
 
 void Demo::init(int, char**)
 {
-    loadShaders();
+    // Nothing is watched while frames are rendered to files.
+    const bool watch = !options.rendering();
+    shaders.load(hWnd, watch);
+    inputs.locate(shaders.handle());
     createGeometry();
+
+    // A shader saved later is built again: the quad and the inputs follow the new program.
+    shaders.onProgramChanged = [this](GLSLProgram& program) {
+        inputs.locate(program.handle());
+        usePosition(program);
+    };
+    if (watch)
+        waitSource = &shaders;
 }
 
 void Demo::render()
@@ -85,7 +96,7 @@ void Demo::drawQuad(SetInputs setInputs)
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
-    glUseProgram(program.handle());
+    glUseProgram(shaders.handle());
     setInputs();
     glBindVertexArray(vertexArray);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
@@ -108,7 +119,7 @@ void Demo::shutdown()
     // Without a context (its creation failed) there is nothing to stop using.
     if (wglGetCurrentContext() != nullptr)
         glUseProgram(0);
-    program.release();
+    shaders.release();
 }
 
 void Demo::update(float)
@@ -131,15 +142,6 @@ void Demo::update(float)
     }
 }
 
-void Demo::loadShaders()
-{
-    ShaderTexts texts;
-    ShaderBuildFailure failure;
-    if (!readShaderFiles(shaderFiles, texts, failure) || !buildShaderProgram(shaderFiles, texts, program, failure))
-        throw std::runtime_error(failure.message);
-    inputs.locate(program.handle());
-}
-
 void Demo::createGeometry()
 {
     glGenVertexArrays(1, &vertexArray);
@@ -147,6 +149,15 @@ void Demo::createGeometry()
     glGenBuffers(1, &vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof quadVertices, quadVertices, GL_STATIC_DRAW);
+    usePosition(shaders.program());
+}
+
+void Demo::usePosition(GLSLProgram& program)
+{
+    // A reloaded program may take the position at another location; the one it had before
+    // stays enabled, fed from the same four vertices, and unused.
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
 
     // An inactive attribute gives -1, which OpenGL rejects without effect.
     glVertexAttribPointer(static_cast<GLuint>(program.attribLocation(positionAttribute)), 2, GL_FLOAT, GL_FALSE, 0,

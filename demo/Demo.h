@@ -4,15 +4,14 @@
 #include "GL3Application.h"
 #include "WindowTitle.h"
 #include "capture/Screenshots.h"
-#include "shaders/GLSLProgram.h"
-#include "shaders/ShaderBuild.h"
+#include "shaders/ReloadingProgram.h"
 #include "shaders/ShaderInputs.h"
 
 // The Parvane demonstration: one quad over the whole client area, drawn with the shaders of
 // Content\Shaders (or those named on the command line), so that the fragment shader paints every
 // pixel. Alt+Enter toggles full screen; Esc quits; Space pauses program time, Backspace restarts
-// it; F12 saves a screenshot. With --render, the frames are drawn offscreen into PNG files
-// instead, and no window is shown.
+// it; F12 saves a screenshot. A shader saved while the program runs is drawn from then on. With
+// --render, the frames are drawn offscreen into PNG files instead, and no window is shown.
 class Demo : public tovrel::GL3Application {
 public:
     explicit Demo(const tovrel::CommandLine& options = tovrel::CommandLine());
@@ -28,19 +27,19 @@ protected:
     int mainLoop() override;
 
 private:
-    void loadShaders();
     void createGeometry();
+    // Points the quad's vertex array at the position input of `program`.
+    void usePosition(tovrel::GLSLProgram& program);
     // Clears the target and draws the quad, with the inputs that `setInputs` gives the program.
     template <typename SetInputs>
     void drawQuad(SetInputs setInputs);
 
     GLuint vertexArray;
     GLuint vertexBuffer;
-    tovrel::GLSLProgram program;
-    tovrel::ShaderFiles shaderFiles;
-    tovrel::ShaderInputs inputs;
     const tovrel::CommandLine options;
     tovrel::WindowTitle title;
+    tovrel::ReloadingProgram shaders;
+    tovrel::ShaderInputs inputs;
     tovrel::Screenshots screenshots;
     bool screenshotWanted;
 };

@@ -34,6 +34,7 @@ void showFailure(const char* message, bool onErrorStream)
 GL3Application::GL3Application(const char* title)
     : desiredSamples(0),
       startFullScreen(false),
+      waitSource(nullptr),
       reportFailuresOnErrorStream(false),
       windowTitle(title),
       hWnd(nullptr),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WaitSource.h"
+
 #include <windows.h>
 
 namespace tovrel {
@@ -26,6 +28,9 @@ public:
     int desiredSamples;
     // When set before run(), the window is first shown in full screen.
     bool startFullScreen;
+    // What the main loop answers besides messages, or none (the default): an inactive window then
+    // waits for messages alone, as WaitMessage does. Set by the derived class, usually in init.
+    WaitSource* waitSource;
     // When set before run(), a failure is written to the error stream instead of a message box,
     // so that a script that runs the program never waits for a click. The exit code is 1 either
     // way.

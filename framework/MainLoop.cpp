@@ -6,6 +6,22 @@
 
 namespace tovrel {
 
+namespace {
+
+// The inactive window's wait when there is a wait source: a message, a signalled handle or the
+// source's timeout ends it. True when the source, polled after a handle or the timeout, asks for
+// a frame. A message is left for the next pass to dispatch.
+bool waitForMessageOrSource(WaitSource& source)
+{
+    const DWORD count = source.waitHandleCount();
+    const DWORD woken = MsgWaitForMultipleObjects(count, source.waitHandles(), FALSE, source.waitTimeout(), QS_ALLINPUT);
+    if (woken == WAIT_OBJECT_0 + count)
+        return false;
+    return source.poll();
+}
+
+} // namespace
+
 int GL3Application::mainLoop()
 {
     // The last window call of the switch already shows the window.
@@ -26,23 +42,40 @@ int GL3Application::mainLoop()
             DispatchMessageA(&message);
         }
 
-        // An inactive program uses no processor time and its clock stands still.
+        // An inactive program uses no processor time and its clock stands still. A wait source
+        // changes this wait: it also ends for the source's handles and timeout (a shader saved in
+        // an editor that has the focus), and one frame is drawn when the source has something to
+        // show. Still no time is measured and nothing is updated.
         if (!isActive) {
-            WaitMessage();
+            if (waitSource == nullptr) {
+                WaitMessage();
+            } else if (waitForMessageOrSource(*waitSource)) {
+                render();
+                SwapBuffers(hDC);
+                waitSource->frameShown();
+            }
             continue;
         }
 
         averageFrameTime = frameTime();
         float accumulated = accumulateFrameTime(accumulatedTime, averageFrameTime);
+        bool stepped = false;
         while (takeUpdateStep(accumulated)) {
             mouse.update();
             keyboard.update();
             update(updateStep);
+            stepped = true;
         }
         accumulatedTime = accumulated;
 
+        // The source is polled at the pace of the update steps, not of the frames: what it
+        // watches costs nothing in a frame of its own.
+        const bool toShow = stepped && waitSource != nullptr && waitSource->poll();
+
         render();
         SwapBuffers(hDC);
+        if (toShow)
+            waitSource->frameShown();
     }
 }
 

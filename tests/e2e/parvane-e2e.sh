@@ -11,11 +11,6 @@ screen_area="0 0 1280 720"
 vertex_file='Content\Shaders\Parvane.vert'
 fragment_file='Content\Shaders\Parvane.frag'
 
-expect_exit_code() {
-  wait_for_exit 20
-  [ "$exit_code" = "$1" ] || fail "exit code $exit_code, expected $1"
-}
-
 # expect_box TEXT: the failure box shows exactly TEXT; it is closed, and the program ends with 1.
 expect_box() {
   wait_until 20 "box \"GL3Application Unhandled Exception\"" probe box-rect >/dev/null

@@ -20,6 +20,7 @@ fi
 
 session_work=$(mktemp -d)
 parvane_pid=""
+other_window_pid=""
 
 # Runs as the exit trap, where a failing command would replace the script's exit code: each step
 # goes on whatever the one before it found.
@@ -28,6 +29,7 @@ session_end() {
     kill -9 "$parvane_pid" 2>/dev/null || true
     wait "$parvane_pid" 2>/dev/null || true
   fi
+  [ -z "$other_window_pid" ] || kill "$other_window_pid" 2>/dev/null || true
   # Whatever was pressed is let go, on the display (a session stopped while it held keys) and in
   # Wine's record (keys that came up after the window had gone).
   xdotool keyup Alt_L keyup Return keyup Escape keyup F4 2>/dev/null || true
@@ -96,6 +98,11 @@ wait_for_exit() {
   parvane_pid=""
 }
 
+expect_exit_code() {
+  wait_for_exit 20
+  [ "$exit_code" = "$1" ] || fail "exit code $exit_code, expected $1"
+}
+
 parvane_ended() {
   ! kill -0 "$parvane_pid" 2>/dev/null
 }
@@ -152,6 +159,21 @@ x_window() {
 x_window_found() {
   x_window_id=$(xdotool search --all --pid "$parvane_pid" --name "^$1\$" 2>/dev/null | head -n 1) &&
     [ -n "$x_window_id" ]
+}
+
+# Opens another X window in the screen's top left corner, out of the program's way, once, and
+# makes it the active one: the program's window is then inactive, as while an editor has the focus.
+activate_other_window() {
+  if [ -z "$other_window_pid" ]; then
+    xmessage -name other -geometry 200x100+0+0 'another window' &
+    other_window_pid=$!
+  fi
+  wait_until 5 "another window" other_window_shown
+  xdotool windowactivate --sync "$other_id"
+}
+
+other_window_shown() {
+  other_id=$(xdotool search --name '^other$' 2>/dev/null | head -n 1) && [ -n "$other_id" ]
 }
 
 # Makes the program's window the active one, so that keys pressed on the display reach it.
@@ -213,6 +235,21 @@ picture_covers() {
     region_all "$shot" "$x $y 1 1" "$orange" || return 1
   done
 }
+
+# area_is "LEFT TOP WIDTH HEIGHT" EXPRESSION: every pixel of the area satisfies the fx expression.
+area_is() {
+  local shot="$session_work/screen.png"
+  screenshot "$shot"
+  seen="the area $1 is not all $2"
+  region_all "$shot" "$1" "$2"
+}
+
+wait_for_area() {
+  wait_until 10 "$2 over $1" area_is "$1" "$2"
+}
+
+green='r < 0.1 && g > 0.9 && b < 0.1'
+blue='r < 0.1 && g < 0.1 && b > 0.9'
 
 wait_for_picture() {
   wait_until 10 "butterfly picture over $1" picture_covers "$1"

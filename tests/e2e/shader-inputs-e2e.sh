@@ -11,11 +11,6 @@ session_name=$1
 window_area="320 180 640 360"
 screen_area="0 0 1280 720"
 
-expect_exit_code() {
-  wait_for_exit 20
-  [ "$exit_code" = "$1" ] || fail "exit code $exit_code, expected $1"
-}
-
 # shader DIR NAME TEXT: writes the shader NAME into DIR.
 shader() {
   printf '%s\n' "$3" >"$1/$2"
@@ -31,18 +26,6 @@ start_with_shader() {
   parvane_start "$dir" "$@" -- test.frag
   wait_for_window
   activate_parvane
-}
-
-# area_is "LEFT TOP WIDTH HEIGHT" EXPRESSION: every pixel of the area satisfies the fx expression.
-area_is() {
-  local shot="$session_work/screen.png"
-  screenshot "$shot"
-  seen="the area $1 is not all $2"
-  region_all "$shot" "$1" "$2"
-}
-
-wait_for_area() {
-  wait_until 10 "$2 over $1" area_is "$1" "$2"
 }
 
 # The red channel of the middle of the window, as 0 to 255.
@@ -61,9 +44,6 @@ program_time() {
 expect_between() {
   [ "$1" -ge "$2" ] && [ "$1" -le "$3" ] || fail "$4: $1, expected $2 to $3"
 }
-
-green='r < 0.1 && g > 0.9 && b < 0.1'
-blue='r < 0.1 && g < 0.1 && b > 0.9'
 
 # A mainImage shader from the web playgrounds, pasted as it is: green while iResolution is the
 # window's client size, blue while it is the screen's.
@@ -120,16 +100,12 @@ void main()
 
   # Another window takes the focus for two seconds: the program draws nothing and its time stands
   # still, so that it goes on from where it was when the window is active again.
-  xmessage -name other -geometry 200x100+0+0 'another window' &
-  local other=$!
-  wait_until 5 "another window" other_window_shown
-  xdotool windowactivate --sync "$other_id"
+  activate_other_window
   before=$(program_time)
   sleep 2
   activate_parvane
   sleep 0.3
   after=$(program_time)
-  kill "$other" 2>/dev/null || true
   expect_between $((after - before)) 0 90 "time advanced while inactive for 2 s (1/100 s)"
 
   hold_keys BackSpace
@@ -142,10 +118,6 @@ void main()
 time_past() {
   seen="program time $(program_time)/100 s"
   [ "$(program_time)" -ge "$1" ]
-}
-
-other_window_shown() {
-  other_id=$(xdotool search --name '^other$' 2>/dev/null | head -n 1) && [ -n "$other_id" ]
 }
 
 # iMouse: white at the pixel it names, green while the button is held, blue after release.

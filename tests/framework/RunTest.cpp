@@ -25,6 +25,7 @@ public:
 
     using GL3Application::exitCode;
     using GL3Application::hWnd;
+    using GL3Application::isActive;
     using GL3Application::isFullScreen;
     using GL3Application::windowHeight;
     using GL3Application::windowWidth;
@@ -57,6 +58,28 @@ private:
         if (action)
             action();
     }
+};
+
+// A wait source on one event of its own, which poll resets; each poll runs what the test gives it.
+class EventSource : public tovrel::WaitSource {
+public:
+    EventSource() : event(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+    ~EventSource() { CloseHandle(event); }
+
+    const HANDLE* waitHandles() const override { return &event; }
+    DWORD waitHandleCount() const override { return 1; }
+    DWORD waitTimeout() const override { return timeout; }
+    bool poll() override
+    {
+        ResetEvent(event);
+        return onPoll();
+    }
+    void frameShown() override { ++framesShown; }
+
+    HANDLE event;
+    int framesShown = 0;
+    DWORD timeout = INFINITE;
+    std::function<bool()> onPoll;
 };
 
 std::vector<std::string> trace(std::initializer_list<const char*> names)
@@ -251,4 +274,107 @@ TEST(MainLoop, StartFullScreenShowsTheWindowInFullScreen)
     EXPECT_TRUE(fullScreenAtFirstFrame);
     EXPECT_EQ(firstFrame.right - firstFrame.left, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(firstFrame.bottom - firstFrame.top, GetSystemMetrics(SM_CYSCREEN));
+}
+
+// The tests below give the loop a wait source.
+
+// Deactivates the application's window once it is the active foreground window, in a frame of
+// its own; true in the frame that did.
+bool deactivateOnceActive(ScriptedApplication& application, bool& deactivated)
+{
+    if (deactivated || !application.isActive || GetForegroundWindow() != application.hWnd)
+        return false;
+    SendMessageA(application.hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
+    deactivated = true;
+    return true;
+}
+
+TEST(MainLoopWaitSource, InactiveWindowWakesForAHandleAndDrawsTheFrameThatPollAsksFor)
+{
+    ScriptedApplication application;
+    EventSource source;
+    application.waitSource = &source;
+    bool deactivated = false;
+    int inactivePolls = 0;
+    int inactiveRenders = 0;
+    int updatesWhileInactive = 0;
+    source.onPoll = [&] {
+        if (!application.isActive)
+            ++inactivePolls;
+        return !application.isActive;
+    };
+    application.onUpdate = [&] {
+        if (!application.isActive)
+            ++updatesWhileInactive;
+    };
+    application.onRender = [&] {
+        if (deactivateOnceActive(application, deactivated)) {
+            SetEvent(source.event);
+        } else if (deactivated) {
+            ++inactiveRenders;
+            EXPECT_EQ(source.framesShown, 0) << "the frame was told shown before it was drawn";
+            PostMessageA(application.hWnd, WM_CLOSE, 0, 0);
+        }
+    };
+    EXPECT_EQ(application.run(), 0);
+    EXPECT_TRUE(deactivated);
+    EXPECT_EQ(source.framesShown, 1);
+    EXPECT_EQ(inactivePolls, 1);
+    EXPECT_EQ(inactiveRenders, 1);
+    EXPECT_EQ(updatesWhileInactive, 0);
+}
+
+TEST(MainLoopWaitSource, InactiveWindowPollsAfterTheTimeoutAndDrawsOnlyWhenAsked)
+{
+    ScriptedApplication application;
+    EventSource source;
+    source.timeout = 20;
+    application.waitSource = &source;
+    bool deactivated = false;
+    int inactivePolls = 0;
+    int inactiveRenders = 0;
+    source.onPoll = [&] {
+        if (application.isActive)
+            return false;
+        ++inactivePolls;
+        return inactivePolls == 3;
+    };
+    application.onRender = [&] {
+        if (!deactivateOnceActive(application, deactivated) && deactivated) {
+            ++inactiveRenders;
+            PostMessageA(application.hWnd, WM_CLOSE, 0, 0);
+        }
+    };
+    EXPECT_EQ(application.run(), 0);
+    EXPECT_EQ(inactivePolls, 3);
+    EXPECT_EQ(inactiveRenders, 1) << "a poll that asks for no frame draws none";
+}
+
+TEST(MainLoopWaitSource, ActiveWindowPollsOncePerPassWithAnUpdateStepAndNeverWithout)
+{
+    ScriptedApplication application;
+    EventSource source;
+    application.waitSource = &source;
+    int stepsInPass = 0;
+    bool polledInPass = false;
+    int polls = 0;
+    source.onPoll = [&] {
+        EXPECT_GT(stepsInPass, 0) << "a poll in a pass without an update step";
+        EXPECT_FALSE(polledInPass) << "a second poll in one pass";
+        polledInPass = true;
+        ++polls;
+        return true;
+    };
+    application.onUpdate = [&] { ++stepsInPass; };
+    application.onRender = [&] {
+        stepsInPass = 0;
+        polledInPass = false;
+        Sleep(5);
+        if (application.updates >= 30)
+            PostMessageA(application.hWnd, WM_CLOSE, 0, 0);
+    };
+    EXPECT_EQ(application.run(), 0);
+    EXPECT_GT(polls, 0);
+    EXPECT_EQ(source.framesShown, polls) << "each poll that asked for a frame hears that it was shown";
+    EXPECT_LT(polls, application.renders) << "frames faster than the steps poll less often than they draw";
 }

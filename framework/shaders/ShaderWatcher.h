@@ -1,0 +1,96 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace tovrel {
+
+// Watches the folders of a program's shader files and says when the files may have changed, so
+// that the caller reads them again and compares. A folder is watched, not a file, because editors
+// replace files: a temporary file renamed over the old one, or the old one deleted and written
+// anew. Start watching before the files are first read, so that no save falls between the two.
+//
+// A change notification is not a finished save: an editor may truncate a file and write it in
+// several steps, or save twice in quick succession. So a notification only starts (or extends)
+// a settle time, and poll says "changed" once the folders have stood still for that long.
+//
+// A folder that goes away (deleted, or deleted and made again, which leaves the notification on
+// the old folder) is let go and looked for again every `missingFolderRetry` milliseconds; when it
+// is back it is watched again and reported as one change, since files written back meanwhile
+// raised no notification.
+//
+// Times are milliseconds of one clock the caller chooses (GetTickCount64 in a program); nothing
+// here reads the time itself.
+class ShaderWatcher {
+public:
+    static constexpr DWORD settleTime = 100;
+    static constexpr DWORD missingFolderRetry = 250;
+
+    ShaderWatcher() = default;
+    ~ShaderWatcher();
+
+    ShaderWatcher(const ShaderWatcher&) = delete;
+    ShaderWatcher& operator=(const ShaderWatcher&) = delete;
+
+    // Watches the folders of these files, relative to the working directory, each folder once;
+    // whatever was watched before is let go.
+    void watch(const std::vector<std::string>& files);
+    // Lets go of every folder.
+    void stop();
+
+    // The notifications of the folders being watched, to wait on: signalled when something in a
+    // folder changed. Valid until the next watch, stop or poll.
+    const HANDLE* handles() const { return notifications.data(); }
+    DWORD handleCount() const { return static_cast<DWORD>(notifications.size()); }
+    // Milliseconds from `now` until poll has something to do with no handle signalled: what is
+    // left of the settle time, at most `missingFolderRetry` while a folder is missing, INFINITE
+    // otherwise.
+    DWORD waitTimeout(ULONGLONG now) const;
+
+    // Takes in the signalled notifications (and re-arms them), looks for missing folders when it
+    // is time to, and answers true once after the folders have settled from a change. When
+    // nothing has happened it costs one wait with a zero timeout.
+    bool poll(ULONGLONG now);
+
+private:
+    // Which folder a path names: its volume, file index and creation time, which a folder made
+    // anew under the same name does not share (a file system may give it the old index again).
+    struct Identity {
+        DWORD volume = 0;
+        DWORD indexHigh = 0;
+        DWORD indexLow = 0;
+        FILETIME created = {};
+        bool operator==(const Identity& other) const
+        {
+            return volume == other.volume && indexHigh == other.indexHigh && indexLow == other.indexLow &&
+                   CompareFileTime(&created, &other.created) == 0;
+        }
+    };
+
+    struct Folder {
+        std::string path;
+        HANDLE notification = INVALID_HANDLE_VALUE; // INVALID_HANDLE_VALUE while missing
+        Identity identity;
+        ULONGLONG nextLook = 0; // when to look for it again while missing
+    };
+
+    static bool identify(const std::string& path, Identity& identity);
+    bool startWatching(Folder& folder);
+    void letGo(Folder& folder, ULONGLONG now);
+    bool isStillThere(const Folder& folder) const;
+    void takeSignals(ULONGLONG now);
+    void lookForMissingFolders(ULONGLONG now);
+    void checkFolders(ULONGLONG now);
+    void listNotifications();
+
+    std::vector<Folder> folders;
+    // The notifications of the folders being watched, and the folder of each.
+    std::vector<HANDLE> notifications;
+    std::vector<std::size_t> notifiedFolders;
+    bool settling = false;
+    ULONGLONG lastChange = 0;
+};
+
+} // namespace tovrel
