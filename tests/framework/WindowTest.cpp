@@ -167,8 +167,11 @@ TEST_F(Window, FullScreenAndBackRestoresRectangleAndStyles)
     application.toggleFullScreen();
     EXPECT_TRUE(application.isFullScreen);
     const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    pumpMessagesUntil([&] { return windowRect() == screen; });
-    pumpMessagesFor(1500);
+    // Until the window manager has taken the shown window over and given it the focus: leaving
+    // full screen while it is still at work on entering can end at the full-screen size.
+    EXPECT_TRUE(pumpMessagesUntil([&] {
+        return windowRect() == screen && application.isActive && GetForegroundWindow() == application.hWnd;
+    }));
     EXPECT_EQ(windowRect(), screen);
     EXPECT_EQ(application.windowWidth, screen.right);
     EXPECT_EQ(application.windowHeight, screen.bottom);
@@ -177,7 +180,10 @@ TEST_F(Window, FullScreenAndBackRestoresRectangleAndStyles)
 
     application.toggleFullScreen();
     EXPECT_FALSE(application.isFullScreen);
-    pumpMessagesUntil([&] { return windowRect() == framed && application.windowWidth == clientWidth; });
+    EXPECT_TRUE(pumpMessagesUntil([&] {
+        return windowRect() == framed && application.windowWidth == clientWidth &&
+               application.windowHeight == clientHeight;
+    }));
     EXPECT_EQ(windowRect(), framed);
     // Leaving full screen shows the window, which was hidden before.
     EXPECT_EQ(GetWindowLongA(application.hWnd, GWL_STYLE), style | WS_VISIBLE);
