@@ -1,5 +1,6 @@
 #include "ProbeApplication.h"
 #include "input/Keyboard.h"
+#include "input/Mouse.h"
 
 #include <gtest/gtest.h>
 
@@ -107,20 +108,48 @@ TEST_F(Window, SizeMessagesKeepTheClientSize)
 struct ActivateCase {
     const char* name;
     WPARAM wParam;
-    bool activeBefore;
+    bool activeBefore; // and the mouse attached to the window
     bool activeAfter;
 };
 
+// The raw mouse registration's target window, or null.
+HWND rawMouseTarget()
+{
+    RAWINPUTDEVICE devices[8];
+    UINT count = 8;
+    const UINT found = GetRegisteredRawInputDevices(devices, &count, sizeof(RAWINPUTDEVICE));
+    for (UINT i = 0; found != static_cast<UINT>(-1) && i < found; ++i)
+        if (devices[i].usUsagePage == 0x01 && devices[i].usUsage == 0x02)
+            return devices[i].hwndTarget;
+    return nullptr;
+}
+
+// Whether the mouse is attached to a window: an attached mouse registers nothing anew, so with
+// the registration taken away behind its back, another attach shows it.
+bool mouseAttached(HWND window)
+{
+    RAWINPUTDEVICE remove = {0x01, 0x02, RIDEV_REMOVE, nullptr};
+    RegisterRawInputDevices(&remove, 1, sizeof(remove));
+    tovrel::Mouse::instance().attach(window);
+    return rawMouseTarget() == nullptr;
+}
+
 class Activation : public Window, public ::testing::WithParamInterface<ActivateCase> {};
 
-TEST_P(Activation, FollowsTheWholeWParam)
+TEST_P(Activation, FollowsTheWholeWParamAndAttachesTheMouse)
 {
     const ActivateCase& c = GetParam();
+    tovrel::Mouse& mouse = tovrel::Mouse::instance();
+    if (c.activeBefore)
+        ASSERT_TRUE(mouse.attach(application.hWnd));
+    else
+        mouse.detach();
     application.passToDefault = false;
     application.isActive = c.activeBefore;
     SendMessageA(application.hWnd, WM_ACTIVATE, c.wParam, 0);
     EXPECT_EQ(application.isActive, c.activeAfter);
     EXPECT_TRUE(hooked(WM_ACTIVATE));
+    EXPECT_EQ(mouseAttached(application.hWnd), c.activeAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, Activation,
