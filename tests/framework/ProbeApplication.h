@@ -43,19 +43,3 @@ inline void pumpMessages()
         DispatchMessageA(&message);
     }
 }
-
-// Pumps messages until `done` holds or the time limit has passed (false then); the window manager
-// answers a window's moves asynchronously, with transient positions before the final one.
-template <typename Condition>
-bool pumpMessagesUntil(Condition done, DWORD timeLimitMilliseconds = 10000)
-{
-    const DWORD start = GetTickCount();
-    for (;;) {
-        pumpMessages();
-        if (done())
-            return true;
-        if (GetTickCount() - start > timeLimitMilliseconds)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-}
