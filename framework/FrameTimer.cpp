@@ -16,6 +16,18 @@ float FrameTimeAverage::add(float elapsed)
         history[0] = elapsed;
         if (historyCount < capacity)
             ++historyCount;
+        outlierCount = 0;
+    } else if (!std::isfinite(elapsed)) {
+        // No duration at all: it cannot be part of a new pace either.
+        outlierCount = 0;
+    } else {
+        outliers[outlierCount++] = elapsed;
+        if (outlierCount == outliersForNewPace) {
+            for (int i = 0; i < outliersForNewPace; ++i)
+                history[i] = outliers[outliersForNewPace - 1 - i];
+            historyCount = outliersForNewPace;
+            outlierCount = 0;
+        }
     }
 
     float sum = 0.0f;

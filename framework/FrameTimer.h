@@ -6,10 +6,12 @@ namespace tovrel {
 
 // The mean duration of recent frames. A measurement one second or more away from the current mean
 // (a pause, such as the time spent waiting while the window was inactive) is dropped, so that it
-// does not disturb the result.
+// does not disturb the result. Three dropped in a row are no pause but a new pace (a shader that
+// takes a second a frame): they replace the history, and the mean follows them.
 class FrameTimeAverage {
 public:
     static const int capacity = 50;
+    static const int outliersForNewPace = 3;
 
     // Takes `elapsed` seconds into the history unless it is an outlier, and returns the new mean.
     float add(float elapsed);
@@ -21,6 +23,9 @@ private:
     float history[capacity] = {}; // newest first
     int historyCount = 0;
     float average = 0.0f;
+    // The measurements dropped since the last one taken, oldest first.
+    float outliers[outliersForNewPace] = {};
+    int outlierCount = 0;
 };
 
 // Converts a performance-counter difference to seconds, rounded to a 32-bit float.

@@ -84,6 +84,7 @@ bool Mouse::attach(HWND target)
     }
 
     smoothing_.reset();
+    hasAbsolutePosition_ = false;
     resetButtons();
     return true;
 }
@@ -123,9 +124,28 @@ void Mouse::takeRawInput(HRAWINPUT report)
     if (rawInputRecord.header.dwType != RIM_TYPEMOUSE)
         return;
 
-    // Counted as relative motion whatever usFlags say; the report's button fields are not used.
-    const RAWMOUSE& motion = rawInputRecord.data.mouse;
-    smoothing_.filterMotion(static_cast<float>(motion.lLastX), static_cast<float>(motion.lLastY));
+    takeReport(rawInputRecord.data.mouse);
+}
+
+void Mouse::takeReport(const RAWMOUSE& report)
+{
+    // The report's button fields are not used: the buttons are polled at each refresh.
+    float motionX = static_cast<float>(report.lLastX);
+    float motionY = static_cast<float>(report.lLastY);
+    if ((report.usFlags & MOUSE_MOVE_ABSOLUTE) != 0) {
+        const bool virtualDesktop = (report.usFlags & MOUSE_VIRTUAL_DESKTOP) != 0;
+        const int width = GetSystemMetrics(virtualDesktop ? SM_CXVIRTUALSCREEN : SM_CXSCREEN);
+        const int height = GetSystemMetrics(virtualDesktop ? SM_CYVIRTUALSCREEN : SM_CYSCREEN);
+        // Only differences are used, so the desktop's origin does not matter.
+        const double x = report.lLastX * (width / 65535.0);
+        const double y = report.lLastY * (height / 65535.0);
+        motionX = hasAbsolutePosition_ ? static_cast<float>(x - absoluteX_) : 0.0f;
+        motionY = hasAbsolutePosition_ ? static_cast<float>(y - absoluteY_) : 0.0f;
+        hasAbsolutePosition_ = true;
+        absoluteX_ = x;
+        absoluteY_ = y;
+    }
+    smoothing_.filterMotion(motionX, motionY);
     smoothing_.averageMotion(smoothing_.filteredX, smoothing_.filteredY);
     deltaX_ = smoothing_.filteredX;
     deltaY_ = smoothing_.filteredY;

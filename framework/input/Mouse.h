@@ -50,6 +50,11 @@ public:
     void detach();
     // Takes raw motion, cursor position and wheel rotation from the window's messages.
     void handleMsg(UINT message, WPARAM wParam, LPARAM lParam);
+    // Takes the motion of one raw mouse report, as WM_INPUT carries it. A report with
+    // MOUSE_MOVE_ABSOLUTE holds a position from 0 to 65535 across the screen (the virtual desktop
+    // with MOUSE_VIRTUAL_DESKTOP), as remote desktops, virtual machines and pens send: its motion is
+    // the way from the previous absolute report in pixels, none for the first after attach.
+    void takeReport(const RAWMOUSE& report);
     // The per-step refresh: snapshots the buttons and turns the wheel rotation since the previous
     // refresh into notches.
     void update();
@@ -57,7 +62,8 @@ public:
     // Cursor position in client coordinates, from the latest WM_MOUSEMOVE.
     int cursorX() const { return cursorX_; }
     int cursorY() const { return cursorY_; }
-    // Smoothed motion of the latest raw report, in device counts; kept until the next report.
+    // Smoothed motion of the latest raw report, in device counts (pixels for absolute reports);
+    // kept until the next report.
     float deltaX() const { return deltaX_; }
     float deltaY() const { return deltaY_; }
     // Notches turned between the previous refresh and the latest one; forward is positive.
@@ -93,6 +99,10 @@ private:
     float wheelDelta_ = 0.0f;
     float deltaX_ = 0.0f;
     float deltaY_ = 0.0f;
+    // The pointer position of the latest absolute report, in pixels.
+    bool hasAbsolutePosition_ = false;
+    double absoluteX_ = 0.0;
+    double absoluteY_ = 0.0;
     MotionSmoothing smoothing_;
     // A refresh exchanges the two pointers, never the tables.
     std::uint8_t buttonStates_[2][buttonCount] = {};

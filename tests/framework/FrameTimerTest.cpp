@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using tovrel::FrameTimeAverage;
 
@@ -48,6 +49,54 @@ TEST(FrameTimeAverage, NotANumberIsDropped)
     EXPECT_EQ(average.add(std::numeric_limits<float>::quiet_NaN()), 0.02f);
     EXPECT_EQ(average.count(), 1);
 }
+
+// After a steady history of ten equal measurements, exact in float, the mean is exactly that
+// value, so that a measurement can lie exactly one second from it; then come the measurements of
+// the case, one after another.
+struct OutlierCase {
+    const char* name;
+    float steady;
+    std::vector<float> measurements;
+    int count;  // entries in the history afterwards
+    float mean;
+};
+
+class FrameTimeOutliers : public ::testing::TestWithParam<OutlierCase> {};
+
+TEST_P(FrameTimeOutliers, AreDroppedAloneAndSetANewPaceThreeInARow)
+{
+    const OutlierCase& c = GetParam();
+    FrameTimeAverage average;
+    for (int i = 0; i < 10; ++i)
+        average.add(c.steady);
+    ASSERT_EQ(average.mean(), c.steady);
+    for (float measurement : c.measurements)
+        average.add(measurement);
+    EXPECT_EQ(average.count(), c.count);
+    EXPECT_FLOAT_EQ(average.mean(), c.mean);
+}
+
+const float justBelow = std::nextafter(1.25f, 0.0f); // 1 s from 0.25 less one step of a float
+const float justAbove = std::nextafter(0.5f, 1.0f);  // 1 s from 1.5 less one step of a float
+const float notANumber = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    FrameTimeAverage, FrameTimeOutliers,
+    ::testing::Values(
+        // The limit itself, on both sides of the mean.
+        OutlierCase{"OneSecondAboveIsDropped", 0.25f, {1.25f}, 10, 0.25f},
+        OutlierCase{"JustUnderOneSecondAboveIsTaken", 0.25f, {justBelow}, 11, (2.5f + justBelow) / 11.0f},
+        OutlierCase{"OneSecondBelowIsDropped", 1.5f, {0.5f}, 10, 1.5f},
+        OutlierCase{"JustUnderOneSecondBelowIsTaken", 1.5f, {justAbove}, 11, (15.0f + justAbove) / 11.0f},
+        // A pause, or two, between ordinary frames changes nothing; the run starts anew after them.
+        OutlierCase{"TwoInARowThenAnOrdinaryOne", 0.25f, {1.5f, 1.5f, 0.25f, 1.5f, 1.5f}, 11, 0.25f},
+        OutlierCase{"NotANumberEndsTheRun", 0.25f, {1.5f, notANumber, 1.5f, 1.5f}, 10, 0.25f},
+        // Three in a row are the history, alone; what follows is measured against them.
+        OutlierCase{"ThreeInARowAreTheNewHistory", 0.25f, {1.5f, 1.25f, 1.75f}, 3, 1.5f},
+        OutlierCase{"AfterTheNewPaceTheOldHistoryIsGone", 0.25f, {1.5f, 1.25f, 1.75f, 0.75f}, 4, 1.3125f},
+        OutlierCase{"ShortFramesAfterLongOnesSetTheirPace", 1.5f, {0.25f, 0.25f, 0.25f}, 3, 0.25f},
+        OutlierCase{"FarApartOutliersSetAPaceOfTheirOwn", 0.25f, {1.5f, 5.0f, 2.5f, 9.0f}, 3, 3.0f}),
+    [](const ::testing::TestParamInfo<OutlierCase>& info) { return info.param.name; });
 
 TEST(FrameTimer, FirstCallMeasuresOnlyItsOwnCounterReads)
 {

@@ -43,26 +43,3 @@ inline void pumpMessages()
         DispatchMessageA(&message);
     }
 }
-
-// Pumps messages until `done` holds or the time limit has passed (false then); the window manager answers a
-// window's moves asynchronously, with transient positions before the final one.
-template <typename Condition>
-bool pumpMessagesUntil(Condition done, DWORD timeLimitMilliseconds = 3000)
-{
-    const DWORD start = GetTickCount();
-    for (;;) {
-        pumpMessages();
-        if (done())
-            return true;
-        if (GetTickCount() - start > timeLimitMilliseconds)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-}
-
-// Pumps messages for a while, for the window manager to catch up: a window that left full screen
-// at once after entering it was seen to end with the full-screen size.
-inline void pumpMessagesFor(DWORD milliseconds)
-{
-    pumpMessagesUntil([] { return false; }, milliseconds);
-}

@@ -31,6 +31,8 @@ public:
     using GL3Application::windowWidth;
 
     std::function<void()> onInit, onUpdate, onRender, onShutdown;
+    // Sees every message that reaches the hook, before the default handling.
+    std::function<void(UINT message, WPARAM wParam)> onMessage;
     std::vector<std::string> trace;
     int updates = 0;
     int renders = 0;
@@ -49,6 +51,12 @@ protected:
         step("render", onRender);
     }
     void shutdown() override { step("shutdown", onShutdown); }
+    LRESULT msgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (onMessage)
+            onMessage(message, wParam);
+        return GL3Application::msgProc(hwnd, message, wParam, lParam);
+    }
 
 private:
     void step(const char* name, const std::function<void()>& action)
@@ -377,4 +385,66 @@ TEST(MainLoopWaitSource, ActiveWindowPollsOncePerPassWithAnUpdateStepAndNeverWit
     EXPECT_GT(polls, 0);
     EXPECT_EQ(source.framesShown, polls) << "each poll that asked for a frame hears that it was shown";
     EXPECT_LT(polls, application.renders) << "frames faster than the steps poll less often than they draw";
+}
+
+// Processor time that this thread has used, in milliseconds.
+double threadProcessorMilliseconds()
+{
+    FILETIME creation, exit, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &creation, &exit, &kernel, &user);
+    const auto ticks = [](const FILETIME& time) {
+        return static_cast<double>((static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+    };
+    return (ticks(kernel) + ticks(user)) / 10000.0;
+}
+
+TEST(MainLoop, InactiveWindowStandsStillAndItsPauseIsNotAFrame)
+{
+    // A few slow frames, then the window is told it lost activation, and after a pause of more
+    // than a second that it has it again.
+    ScriptedApplication application;
+    const int framesBeforePause = 5;
+    const UINT_PTR returnTimer = 1;
+    const DWORD pauseMilliseconds = 1500;
+    int updatesAtPause = 0, rendersAtPause = 0, updatesAtReturn = -1;
+    int updatesWhileInactive = -1, rendersWhileInactive = -1, updatesInFirstPassBack = -1;
+    double processorAtPause = 0.0, processorWhileInactive = 0.0;
+    DWORD pauseStart = 0, pauseLength = 0;
+
+    application.onRender = [&] {
+        Sleep(20);
+        if (application.renders == framesBeforePause) {
+            SendMessageA(application.hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
+            updatesAtPause = application.updates;
+            rendersAtPause = application.renders;
+            processorAtPause = threadProcessorMilliseconds();
+            pauseStart = GetTickCount();
+            SetTimer(application.hWnd, returnTimer, pauseMilliseconds, nullptr);
+        } else if (updatesAtReturn >= 0 && updatesInFirstPassBack < 0) {
+            updatesInFirstPassBack = application.updates - updatesAtReturn;
+            PostMessageA(application.hWnd, WM_CLOSE, 0, 0);
+        }
+    };
+    application.onMessage = [&](UINT message, WPARAM wParam) {
+        if (message != WM_TIMER || wParam != returnTimer || updatesAtReturn >= 0)
+            return;
+        KillTimer(application.hWnd, returnTimer);
+        pauseLength = GetTickCount() - pauseStart;
+        processorWhileInactive = threadProcessorMilliseconds() - processorAtPause;
+        updatesWhileInactive = application.updates - updatesAtPause;
+        rendersWhileInactive = application.renders - rendersAtPause;
+        SendMessageA(application.hWnd, WM_ACTIVATE, WA_ACTIVE, 0);
+        updatesAtReturn = application.updates;
+    };
+    EXPECT_EQ(application.run(), 0);
+
+    ASSERT_GE(updatesAtReturn, 0) << "the window never came back";
+    EXPECT_EQ(updatesWhileInactive, 0) << "program time went on while inactive";
+    EXPECT_EQ(rendersWhileInactive, 0);
+    // Waiting for messages takes next to no processor time; a loop polling for them would take
+    // about as much as the pause lasted.
+    EXPECT_LT(processorWhileInactive, pauseLength / 2.0) << "over a pause of " << pauseLength << " ms";
+    // Taken into the frame time, a pause this long after so few frames would fill the accumulator
+    // to its cap: four steps at once.
+    EXPECT_LT(updatesInFirstPassBack, 4);
 }

@@ -21,9 +21,11 @@ std::string pointerAt(POINT point)
     return "mousemove " + std::to_string(point.x) + " " + std::to_string(point.y);
 }
 
-// Releases the left button however the test ends, so that it is not left held on the display.
-struct LeftButtonRelease {
-    ~LeftButtonRelease() { EXPECT_TRUE(xdotool("mouseup 1")); }
+// Releases a button (X numbers them: 1 left, 2 middle, 3 right) however the test ends, so that it
+// is not left held on the display.
+struct ButtonRelease {
+    int button;
+    ~ButtonRelease() { EXPECT_TRUE(xdotool("mouseup " + std::to_string(button))); }
 };
 
 // The framework's window, active, with the pointer resting in the middle of its client area and
@@ -134,7 +136,7 @@ TEST_F(MouseInputTest, WheelNotchesShowAtTheNextRefreshOnly)
 
 TEST_F(MouseInputTest, HeldLeftButtonIsPressedAtTheFirstRefreshOnly)
 {
-    const LeftButtonRelease release;
+    const ButtonRelease release{1};
     ASSERT_TRUE(sendAndWait("mousedown 1", WM_LBUTTONDOWN, 1, "WM_LBUTTONDOWN"));
 
     mouse.update();
@@ -156,6 +158,39 @@ TEST_F(MouseInputTest, HeldLeftButtonIsPressedAtTheFirstRefreshOnly)
     mouse.update();
     EXPECT_TRUE(mouse.buttonPressed(Mouse::leftButton));
 }
+
+struct ButtonCase {
+    const char* name;
+    int xButton;
+    UINT downMessage, upMessage;
+    Mouse::Button slot;
+};
+
+class MouseButtonInput : public MouseInputTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(MouseButtonInput, HeldButtonShowsInItsOwnSlotOnly)
+{
+    const ButtonCase& c = GetParam();
+    const std::string button = std::to_string(c.xButton);
+    {
+        const ButtonRelease release{c.xButton};
+        ASSERT_TRUE(sendAndWait("mousedown " + button, c.downMessage, 1, "the button's down message"));
+        mouse.update();
+        for (int slot = 0; slot < Mouse::buttonCount; ++slot)
+            EXPECT_EQ(mouse.currentButtons()[slot], slot == c.slot ? 1 : 0) << "slot " << slot;
+        EXPECT_TRUE(mouse.buttonPressed(c.slot));
+    }
+    ASSERT_TRUE(window.pumpUntil([&] { return window.received(c.upMessage) >= 1; }, "the button's up message"));
+    mouse.update();
+    for (int slot = 0; slot < Mouse::buttonCount; ++slot)
+        EXPECT_EQ(mouse.currentButtons()[slot], 0) << "slot " << slot;
+}
+
+INSTANTIATE_TEST_SUITE_P(Mouse, MouseButtonInput,
+                         ::testing::Values(ButtonCase{"Left", 1, WM_LBUTTONDOWN, WM_LBUTTONUP, Mouse::leftButton},
+                                           ButtonCase{"Middle", 2, WM_MBUTTONDOWN, WM_MBUTTONUP, Mouse::middleButton},
+                                           ButtonCase{"Right", 3, WM_RBUTTONDOWN, WM_RBUTTONUP, Mouse::rightButton}),
+                         [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
 
 // The whole framework: frames slow enough that the main loop runs several update steps in each.
 // Once it does, the wheel is turned one notch and the left button held from outside, and every
@@ -248,7 +283,7 @@ TEST(MouseMainLoop, SeveralStepsInOneFrameSeeNewInputInTheFirstOnly)
     MessageBoxWatcher boxes("GL3Application Unhandled Exception");
     SlowFrameApplication application;
     {
-        const LeftButtonRelease release;
+        const ButtonRelease release{1};
         ASSERT_EQ(application.run(), 0) << boxes.text();
     }
     ASSERT_EQ(application.failure, "");

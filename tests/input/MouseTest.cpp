@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using tovrel::mouse;
@@ -95,6 +96,77 @@ TEST_F(MouseAttachTest, DetachKeepsTheRegistrationAndAttachRegistersAgain)
     ASSERT_TRUE(mouse.attach(second));
     EXPECT_EQ(registeredMouseTarget(), second);
 }
+
+// Raw reports fed to the mouse as WM_INPUT would bring them, each with the motion it must make:
+// counts for a relative report, screens (fractions of the width and height) for an absolute one.
+// The deltas are that motion smoothed as every motion is.
+struct ReportStep {
+    bool attachFirst; // attach again before the report
+    USHORT flags;
+    LONG lastX, lastY;
+    double motionX, motionY;
+};
+
+struct ReportCase {
+    const char* name;
+    std::vector<ReportStep> steps;
+};
+
+const USHORT absolute = MOUSE_MOVE_ABSOLUTE;
+const USHORT virtualDesktop = MOUSE_MOVE_ABSOLUTE | MOUSE_VIRTUAL_DESKTOP;
+
+class MouseReports : public MouseAttachTest, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(MouseReports, MoveByTheirMotionInPixels)
+{
+    tovrel::MotionSmoothing expected;
+    ASSERT_TRUE(mouse.attach(first));
+    int index = 0;
+    for (const ReportStep& step : GetParam().steps) {
+        SCOPED_TRACE(::testing::Message() << "report " << ++index);
+        if (step.attachFirst) {
+            ASSERT_TRUE(mouse.attach(first));
+            expected.reset();
+        }
+        RAWMOUSE report = {};
+        report.usFlags = step.flags;
+        report.lLastX = step.lastX;
+        report.lLastY = step.lastY;
+        mouse.takeReport(report);
+
+        double motionX = step.motionX;
+        double motionY = step.motionY;
+        if (step.flags & MOUSE_MOVE_ABSOLUTE) {
+            const bool desktop = (step.flags & MOUSE_VIRTUAL_DESKTOP) != 0;
+            motionX *= GetSystemMetrics(desktop ? SM_CXVIRTUALSCREEN : SM_CXSCREEN);
+            motionY *= GetSystemMetrics(desktop ? SM_CYVIRTUALSCREEN : SM_CYSCREEN);
+        }
+        expected.filterMotion(static_cast<float>(motionX), static_cast<float>(motionY));
+        expected.averageMotion(expected.filteredX, expected.filteredY);
+        EXPECT_NEAR(mouse.deltaX(), expected.filteredX, 1e-3f);
+        EXPECT_NEAR(mouse.deltaY(), expected.filteredY, 1e-3f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mouse, MouseReports,
+    ::testing::Values(
+        ReportCase{"RelativeReportsAreMotion", {{false, 0, 10, 5, 10, 5}, {false, 0, -3, 0, -3, 0}}},
+        ReportCase{"FirstAbsoluteReportIsNoMotion", {{false, absolute, 32768, 49152, 0, 0}}},
+        ReportCase{"AbsoluteReportsMoveByTheWayBetweenThem",
+                   {{false, absolute, 0, 0, 0, 0},
+                    {false, absolute, 65535, 0, 1, 0},
+                    {false, absolute, 65535, 65535, 0, 1},
+                    {false, absolute, 13107, 21845, -0.8, -2.0 / 3}}},
+        ReportCase{"VirtualDesktopPositionsSpanTheDesktop",
+                   {{false, virtualDesktop, 65535, 0, 0, 0}, {false, virtualDesktop, 0, 65535, -1, 1}}},
+        ReportCase{"RelativeReportsLeaveTheAbsolutePosition",
+                   {{false, absolute, 6553, 6553, 0, 0},
+                    {false, 0, 7, -2, 7, -2},
+                    {false, absolute, 6553, 6553, 0, 0}}},
+        ReportCase{"AttachForgetsTheAbsolutePosition",
+                   {{false, absolute, 0, 0, 0, 0}, {true, absolute, 65535, 65535, 0, 0}}}),
+    [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
 
 TEST(MouseMessages, CursorWordsAreSigned)
 {
