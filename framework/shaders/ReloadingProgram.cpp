@@ -30,7 +30,8 @@ bool isEmpty(const std::string& file, const std::string& text, ShaderBuildFailur
     if (file.empty() || !text.empty())
         return false;
     failure.file = file;
-    failure.message = "Cannot load shader file \"" + file + "\": it is empty.";
+    failure.reason = "is empty";
+    failure.message = "Cannot load shader file \"" + file + "\": it " + failure.reason + ".";
     return true;
 }
 
@@ -144,7 +145,12 @@ void ReloadingProgram::fail(const ShaderBuildFailure& failure, const ShaderTexts
         source = texts.vertex;
     else if (failure.file == files.fragment)
         source = texts.fragment;
-    const std::string status = shaderFailureStatus(where, firstShaderError(failure.message));
+    // A file that could not be read says so in a few words; the driver's errors by its first one.
+    ShaderLogEntry error;
+    error.message = "the file " + failure.reason;
+    if (failure.reason.empty())
+        error = firstShaderError(failure.message);
+    const std::string status = shaderFailureStatus(where, error);
     showError(status);
     reportMessage("Shader reload failed" + status + "\nStill drawing with the last good program.\n" +
                   quoteShaderLog(failure.message, source));

@@ -19,9 +19,10 @@ bool readOne(const std::string& path, std::string& text, ShaderBuildFailure& fai
     if (result == SourceRead::ok)
         return true;
     failure.file = path;
+    failure.reason = describeSourceRead(result);
     failure.message = "Cannot load shader file \"" + path + "\"";
     // A file that is not there reads as it always has; the other failures say what is wrong.
-    failure.message += result == SourceRead::missing ? "." : std::string(": it ") + describeSourceRead(result) + ".";
+    failure.message += result == SourceRead::missing ? "." : ": it " + failure.reason + ".";
     return false;
 }
 
@@ -34,6 +35,7 @@ bool compileOne(GLSLProgram& program, const std::string& name, const std::string
     if (program.compileSource(name.c_str(), source, type))
         return true;
     failure.file = name;
+    failure.reason.clear();
     if (program.errorText().size() != knownErrors) {
         failure.message = program.errorText();
     } else {
@@ -69,6 +71,7 @@ bool buildShaderProgram(const ShaderFiles& files, const ShaderTexts& texts, GLSL
         return false;
     if (!program.link()) {
         failure.file.clear();
+        failure.reason.clear();
         failure.message = program.errorText();
         return false;
     }

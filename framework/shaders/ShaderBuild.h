@@ -29,6 +29,7 @@ struct ShaderTexts {
 struct ShaderBuildFailure {
     std::string file;    // the file at fault; empty when linking failed
     std::string message; // the whole message, as a failure box shows it
+    std::string reason;  // why the file could not be read, in a few words; empty for the driver's errors
 };
 
 // Reads both files. False, naming the first file that could not be read.

@@ -129,22 +129,22 @@ break_link() {
 
 break_missing_file() {
   rm "$shaders/Parvane.frag"
-  expected=" - Content\\Shaders\\Parvane.frag: Cannot load shader file \"Content\\Shaders\\Parvane.frag\"."
+  expected=" - Content\\Shaders\\Parvane.frag: the file cannot be opened"
 }
 
 break_empty_file() {
   : >"$shaders/Parvane.frag"
-  expected=" - Content\\Shaders\\Parvane.frag: Cannot load shader file \"Content\\Shaders\\Parvane.frag\": it is empty."
+  expected=" - Content\\Shaders\\Parvane.frag: the file is empty"
 }
 
 break_nul_byte() {
   printf '#version 130\nout vec4 colour;\0\nvoid main() { colour = vec4(1.0); }\n' >"$shaders/Parvane.frag"
-  expected=" - Content\\Shaders\\Parvane.frag: Cannot load shader file \"Content\\Shaders\\Parvane.frag\": it holds a NUL byte."
+  expected=" - Content\\Shaders\\Parvane.frag: the file holds a NUL byte"
 }
 
 break_large_file() {
   head -c $((16 * 1024 * 1024)) /dev/zero | tr '\0' ' ' >"$shaders/Parvane.frag"
-  expected=" - Content\\Shaders\\Parvane.frag: Cannot load shader file \"Content\\Shaders\\Parvane.frag\": it is larger than 4 MiB."
+  expected=" - Content\\Shaders\\Parvane.frag: the file is larger than 4 MiB"
 }
 
 break_no_position() {
