@@ -81,26 +81,18 @@ void main()
     gl_FragColor = vec4(clamp(u_time / 20.0, 0.0, 1.0), v_texcoord, 1.0);
 }'
   wait_until 10 "program time past 0.5 s" time_past 50
-  local before after
-  before=$(program_time)
-  sleep 1
-  after=$(program_time)
-  expect_between $((after - before)) 50 160 "time advanced in 1 s (1/100 s)"
-
+  expect_between "$(time_advance_over 1)" 50 160 "time advanced in 1 s (1/100 s)"
   hold_keys space
   sleep 0.3
-  before=$(program_time)
-  sleep 1
-  after=$(program_time)
-  expect_between $((after - before)) 0 8 "time advanced while paused (1/100 s)"
+  expect_between "$(time_advance_over 1)" 0 8 "time advanced in 1 s while paused (1/100 s)"
   hold_keys space
-  sleep 1
-  after=$(program_time)
-  expect_between $((after - before)) 50 160 "time advanced in 1 s after resuming (1/100 s)"
+  sleep 0.3
+  expect_between "$(time_advance_over 1)" 50 160 "time advanced in 1 s after resuming (1/100 s)"
 
   # Another window takes the focus for two seconds: the program draws nothing and its time stands
   # still, so that it goes on from where it was when the window is active again.
   activate_other_window
+  local before after
   before=$(program_time)
   sleep 2
   activate_parvane
@@ -113,6 +105,15 @@ void main()
   expect_between "$(program_time)" 0 60 "time after restart (1/100 s)"
   hold_keys Escape
   expect_exit_code 0
+}
+
+# time_advance_over SECONDS: how far program time went on the screen in that many seconds, in
+# hundredths of a second.
+time_advance_over() {
+  local before
+  before=$(program_time)
+  sleep "$1"
+  echo $(($(program_time) - before))
 }
 
 time_past() {
