@@ -1,6 +1,5 @@
 #include "capture/PngFile.h"
 
-
 #include "GdiplusHeaders.h"
 
 #include <objbase.h>
@@ -83,8 +82,11 @@ bool encodePng(const Image& image, std::vector<std::uint8_t>& png, std::string& 
         error = "The picture is empty or its size does not match its pixels.";
         return false;
     }
-    CLSID encoder;
-    if (!findPngEncoder(encoder)) {
+    // GDI+'s list of encoders does not change while it runs: looked up once, by the first image
+    // (a function-local static is made once even when threads race for it).
+    static CLSID encoder;
+    static const bool found = findPngEncoder(encoder);
+    if (!found) {
         error = "GDI+ has no PNG encoder.";
         return false;
     }
