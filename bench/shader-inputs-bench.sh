@@ -8,8 +8,8 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${PARVANE_BENCH_BUILD:-$top/build}
 . "$top/tools/wine-env.sh"
 wine_env_up "$build/wine-bench" 1280x720 inputs
-rounds=${PARVANE_BENCH_ROUNDS:-7}
-seconds=${PARVANE_BENCH_SECONDS:-2}
+rounds=${PARVANE_BENCH_ROUNDS:-15}
+seconds=${PARVANE_BENCH_SECONDS:-1.5}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
