@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and running Parvane on Debian needs: the MinGW-w64 i686 cross compiler,
 # 32-bit Wine with Mesa's software OpenGL driver, a virtual X display with a window manager,
-# xdotool and imagemagick for driving and photographing windows, and GoogleTest's sources.
+# xdotool and imagemagick for driving and photographing windows, GoogleTest's sources, the
+# nlohmann/json header for reading project files, and ffmpeg for the tests that make a video.
 # Quiet and idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -12,6 +13,8 @@ packages=(
   libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
   xvfb xauth openbox xdotool x11-apps x11-utils imagemagick
   googletest
+  nlohmann-json3-dev
+  ffmpeg
 )
 
 missing=()

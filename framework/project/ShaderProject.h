@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tovrel {
+
+// A playground project as its JSON export describes it: the passes that draw each frame, what
+// each pass reads on its four channels, and how it samples them. Strings only: reading the files
+// and drawing are elsewhere.
+
+enum class PassType {
+    image,   // what the window shows; exactly one
+    buffer,  // Buffer A to D: a float target of the drawn area's size, kept from frame to frame
+    common,  // code put before every other pass's own
+    cubemap, // Cube A: six faces drawn through mainCubemap
+    sound,   // not played
+};
+
+enum class ChannelKind {
+    none,     // an empty channel: a sampler2D that reads (0, 0, 0, 1)
+    buffer,   // one of Buffer A to D, by `buffer`
+    cubeA,    // the Cube A pass's faces
+    keyboard, // the 256x3 keyboard texture
+    texture,  // a 2D image, by `source`
+    cubemap,  // a cube map of six images, by `source` (its first face)
+    volume,   // a .bin volume, by `source`
+    unplayed, // video, webcam, music, musicstream, mic: read as an empty channel
+};
+
+enum class TextureFilter { nearest, linear, mipmap };
+enum class TextureWrap { clamp, repeat };
+
+// The sampler settings of one input, with the values the site reads for what it does not know
+// already mapped: an unknown filter is nearest, an unknown wrap repeat, an unknown vflip false.
+struct ChannelSampler {
+    TextureFilter filter = TextureFilter::mipmap;
+    TextureWrap wrap = TextureWrap::repeat;
+    bool vflip = true;
+};
+
+struct ChannelInput {
+    int channel = 0; // 0 to 3
+    ChannelKind kind = ChannelKind::none;
+    std::string kindName; // as the file writes it ("texture", "video"), for messages
+    int buffer = -1;      // 0 to 3 (Buffer A to D) for ChannelKind::buffer
+    std::string source;   // src or filepath, as written ("/media/a/NAME.png", "wood.png")
+    std::string id;       // the input's id as text, whether the file writes a string or a number
+    ChannelSampler sampler;
+};
+
+struct ProjectPass {
+    PassType type = PassType::image;
+    // "Image", "Buffer A" to "Buffer D", "Common", "Cube A", "Sound": what messages call the pass.
+    std::string name;
+    // The pass's code, with a leading UTF-8 byte order mark removed.
+    std::string code;
+    // The file the code came from, when the pass gives "file" instead of "code": relative to the
+    // project's folder as written, and `path` joined to that folder. Both empty for inline code.
+    std::string file;
+    std::string path;
+    int output = -1; // 0 to 3 for Buffer A to D; -1 for the other passes
+    std::vector<ChannelInput> inputs; // at most one per channel, in the file's order
+};
+
+struct ShaderProject {
+    std::string path;                // the project file as given
+    std::string folder;              // its folder, where relative files are found ("" or "dir\")
+    std::vector<ProjectPass> passes; // in the order of the renderpass array
+    std::vector<std::string> warnings; // a line each: a sound pass, an unplayed input, a buffer no pass writes
+};
+
+} // namespace tovrel
