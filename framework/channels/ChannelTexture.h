@@ -1,0 +1,22 @@
+#pragma once
+
+#include "gl/GLFunctions.h"
+
+#ifndef GL_TEXTURE_3D
+#define GL_TEXTURE_3D 0x806F
+#endif
+#ifndef GL_TEXTURE_CUBE_MAP
+#define GL_TEXTURE_CUBE_MAP 0x8513
+#endif
+
+namespace tovrel {
+
+// What one channel of a pass reads: a texture object of some target, and the size it reports to
+// the shader as iChannelResolution. The owner of the texture releases it; this only names it.
+struct ChannelTexture {
+    GLenum target = GL_TEXTURE_2D; // GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP or GL_TEXTURE_3D
+    GLuint texture = 0;
+    float resolution[3] = {};
+};
+
+} // namespace tovrel
