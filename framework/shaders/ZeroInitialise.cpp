@@ -139,8 +139,9 @@ std::string builtInZero(const std::string& type)
         if (type.size() == prefix.size() + 1 && type.compare(0, prefix.size(), prefix) == 0 && isSize(type.back()))
             return type + "(" + vector.second + ")";
     }
-    if (type.compare(0, 3, "mat") == 0 &&
-        ((type.size() == 4 && isSize(type[3])) || (type.size() == 6 && isSize(type[3]) && type[4] == 'x' && isSize(type[5]))))
+    const bool square = type.size() == 4 && isSize(type[3]);
+    const bool columnsByRows = type.size() == 6 && isSize(type[3]) && type[4] == 'x' && isSize(type[5]);
+    if (type.compare(0, 3, "mat") == 0 && (square || columnsByRows))
         return type + "(0.0)";
     return std::string();
 }
@@ -231,7 +232,9 @@ private:
             std::vector<Token> words;
             std::vector<std::string> none;
             tokenise(directive.substr(1), words, none);
-            const auto word = [&](std::size_t w) { return directive.substr(1 + words[w].begin, words[w].end - words[w].begin); };
+            const auto word = [&](std::size_t w) {
+                return directive.substr(1 + words[w].begin, words[w].end - words[w].begin);
+            };
             if (words.size() == 3 && word(0) == "define" && words[1].kind == TokenKind::name)
                 addConstant(word(1), integerValue(word(2)));
         }

@@ -34,7 +34,8 @@ TEST_P(Text, GetsZerosWhereNoValueIsGiven)
 }
 
 const TextCase textCases[] = {
-    {"Scalars", "void f() { float a; int i; uint u; bool b; }", "void f() { float a = 0.0; int i = 0; uint u = 0u; bool b = false; }"},
+    {"Scalars", "void f() { float a; int i; uint u; bool b; }",
+     "void f() { float a = 0.0; int i = 0; uint u = 0u; bool b = false; }"},
     {"VectorsAndMatrices", "void f() {\n  vec3 c; ivec2 i; uvec4 u; bvec3 b;\n  mat3 m; mat2x4 n;\n}",
      "void f() {\n  vec3 c = vec3(0.0); ivec2 i = ivec2(0); uvec4 u = uvec4(0u); bvec3 b = bvec3(false);\n"
      "  mat3 m = mat3(0.0); mat2x4 n = mat2x4(0.0);\n}"},
@@ -44,10 +45,10 @@ const TextCase textCases[] = {
      "void f() { highp vec2 p = vec2(0.0); mediump float a = 0.0, b = 0.0; const float k = 2.0; }"},
     {"Arrays",
      "#define N 2\nconst int K = 3;\nvoid f() {\n  float w[4]; vec3 p[N]; int k[K], j;\n  float[2] v; float u[N * 2]; "
-     "float t[] = float[](1.0);\n}",
+     "float t[] = float[](1.0); float big[300];\n}",
      "#define N 2\nconst int K = 3;\nvoid f() {\n  float w[4] = float[4](0.0, 0.0, 0.0, 0.0); "
      "vec3 p[N] = vec3[2](vec3(0.0), vec3(0.0)); int k[K] = int[3](0, 0, 0), j = 0;\n"
-     "  float[2] v = float[2](0.0, 0.0); float u[N * 2]; float t[] = float[](1.0);\n}"},
+     "  float[2] v = float[2](0.0, 0.0); float u[N * 2]; float t[] = float[](1.0); float big[300];\n}"},
     {"ArrayOfAnAmbiguousSize", "#ifdef BIG\n#define N 8\n#else\n#define N 2\n#endif\nvoid f() { float w[N]; }",
      "#ifdef BIG\n#define N 8\n#else\n#define N 2\n#endif\nvoid f() { float w[N]; }"},
     {"Structs",
@@ -66,7 +67,8 @@ const TextCase textCases[] = {
      "void f() {\n  if (c) { { vec3 a; } } else vec2 b;\n  for (;;) float d;\n  while (t) { int k; }\n}",
      "void f() {\n  if (c) { { vec3 a = vec3(0.0); } } else vec2 b = vec2(0.0);\n  for (;;) float d = 0.0;\n"
      "  while (t) { int k = 0; }\n}"},
-    {"PrototypesAndParameters", "float g(float x, out vec3 y);\nfloat g(float x, out vec3 y) { float z; float h(int n); return x; }",
+    {"PrototypesAndParameters",
+     "float g(float x, out vec3 y);\nfloat g(float x, out vec3 y) { float z; float h(int n); return x; }",
      "float g(float x, out vec3 y);\nfloat g(float x, out vec3 y) { float z = 0.0; float h(int n); return x; }"},
     {"FileScope",
      "float g;\nvec3 h[2];\nuniform vec3 u;\nin vec2 v;\nout vec4 o;\nconst float k = 1.0;\n"
