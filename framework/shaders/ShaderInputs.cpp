@@ -148,7 +148,8 @@ std::string ShaderInputs::locate(GLuint program)
         GLsizei length = 0;
         GLint size = 0;
         GLenum type = 0;
-        glGetActiveUniform(program, static_cast<GLuint>(index), sizeof name, &length, &size, &type, name);
+        glGetActiveUniform(program, static_cast<GLuint>(index), static_cast<GLsizei>(sizeof name), &length, &size,
+                           &type, name);
         // An array is named by its first element, which the input's location is.
         std::string uniform(name, static_cast<std::string::size_type>(length > 0 ? length : 0));
         if (uniform.size() > 3 && uniform.compare(uniform.size() - 3, 3, "[0]") == 0)

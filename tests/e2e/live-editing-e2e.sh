@@ -170,19 +170,29 @@ case_failure() {
 case_warnings() {
   start_live
   [ "$(reports 'Shader warning')" = 0 ] || fail "the program's own shaders warned: $(cat "$session_work/parvane.log")"
-  printf '#version 130\nout vec2 position;\nvoid main()\n{\n    position = vec2(gl_VertexID < 2 ? -1.0 : 1.0, gl_VertexID %% 2 == 0 ? 1.0 : -1.0);\n    gl_Position = vec4(position, 0.0, 1.0);\n}\n' \
-    >"$shaders/Parvane.vert"
-  local position="Content\\Shaders\\Parvane.vert: no input PositionNDC, so no vertex positions reach it; it draws only what it places itself"
+  printf '%s\n' '#version 130
+out vec2 position;
+void main()
+{
+    position = vec2(gl_VertexID < 2 ? -1.0 : 1.0, gl_VertexID % 2 == 0 ? 1.0 : -1.0);
+    gl_Position = vec4(position, 0.0, 1.0);
+}' >"$shaders/Parvane.vert"
+  local position="Content\\Shaders\\Parvane.vert: no input PositionNDC, so no vertex positions reach it;"
+  position+=" it draws only what it places itself"
   wait_for_title "$title - $position"
   wait_for_reports "Shaders reloaded" 1
   wait_for_picture "$window_area"
-  grep -qxF "Shader warning - $position" "$session_work/parvane.log" || fail "no warning: $(cat "$session_work/parvane.log")"
+  grep -qxF "Shader warning - $position" "$session_work/parvane.log" ||
+    fail "no warning: $(cat "$session_work/parvane.log")"
 
   cp "$session_work/Parvane.vert" "$shaders/"
   wait_for_title "$title"
   wait_for_reports "Shaders reloaded" 2
-  printf '#version 130\nin vec2 position;\nout vec4 colour;\nuniform int iTime;\nvoid main() { colour = vec4(0.0, 1.0, float(iTime), 1.0); }\n' \
-    >"$shaders/Parvane.frag"
+  printf '%s\n' '#version 130
+in vec2 position;
+out vec4 colour;
+uniform int iTime;
+void main() { colour = vec4(0.0, 1.0, float(iTime), 1.0); }' >"$shaders/Parvane.frag"
   local input="iTime: declared as int, which cannot hold its float value; it is not set"
   wait_for_title "$title - $input"
   wait_for_area "$window_area" "$green"

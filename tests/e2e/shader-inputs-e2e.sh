@@ -263,9 +263,10 @@ void main()
   [ "$status" = 0 ] || fail "exit code $status: $(cat "$session_work/err")"
   local warnings
   warnings=$(grep '^Shader warning - ' "$session_work/err" | tr -d '\r' || true)
-  [ "$warnings" = "Shader warning - corners.vert: no input PositionNDC, so no vertex positions reach it; it draws only what it places itself
-Shader warning - iTime: declared as int, which cannot hold its float value; it is not set" ] ||
-    fail "warnings: $(cat "$session_work/err")"
+  local expected="Shader warning - corners.vert: no input PositionNDC, so no vertex positions reach it;"
+  expected+=" it draws only what it places itself
+Shader warning - iTime: declared as int, which cannot hold its float value; it is not set"
+  [ "$warnings" = "$expected" ] || fail "warnings: $(cat "$session_work/err")"
   region_all "$session_work/frames/frame-00002.png" "0 0 8 4" "$green" || fail "an input is not as declared"
 }
 

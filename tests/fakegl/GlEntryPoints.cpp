@@ -372,8 +372,8 @@ void APIENTRY blitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1
 }
 
 // As glGetUniformLocation: no uniforms, so nothing to describe.
-void APIENTRY getActiveUniform(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size, GLenum* type,
-                               GLchar* name)
+void APIENTRY getActiveUniform(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size,
+                               GLenum* type, GLchar* name)
 {
     recordCall("glGetActiveUniform", program, index, bufSize, length, size, type, name);
     giveEmptyLog(bufSize, length, name);

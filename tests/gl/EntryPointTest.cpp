@@ -147,7 +147,8 @@ const EntryPointCase entryPointCases[] = {
      [] {
          static GLenum type;
          glGetActiveUniform(30, 1, sizeof text, &length, &integer, &type, text);
-         return CallOutcome{{30, 1, sizeof text, address(&length), address(&integer), address(&type), address(text)}, 0};
+         return CallOutcome{
+             {30, 1, sizeof text, address(&length), address(&integer), address(&type), address(text)}, 0};
      }},
     {"glUniform1ui", [] { glUniform1ui(31, 5u); return CallOutcome{{31, 5}, 0}; }},
 };

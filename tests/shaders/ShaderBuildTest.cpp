@@ -66,13 +66,14 @@ INSTANTIATE_TEST_SUITE_P(
     ShaderBuild, PastedShader,
     testing::Values(
         // Saved as "UTF-8 with signature": the byte order mark hides nothing.
-        BuildCase{"ByteOrderMarkBeforeVersion",
-                  nullptr, "\xEF\xBB\xBF#version 130\nout vec4 c;\nuniform float iTime;\nvoid main() { c = vec4(iTime); }\n",
+        BuildCase{"ByteOrderMarkBeforeVersion", nullptr,
+                  "\xEF\xBB\xBF#version 130\nout vec4 c;\nuniform float iTime;\nvoid main() { c = vec4(iTime); }\n",
                   "iTime=0.5", ""},
         BuildCase{"ByteOrderMarkBeforeMainImage", nullptr,
                   "\xEF\xBB\xBFvoid mainImage(out vec4 O, vec2 U) { O = vec4(iTime); }\n", "iTime=0.5", ""},
-        BuildCase{"ByteOrderMarkInTheVertexShader", 
-                  "\xEF\xBB\xBF#version 130\nin vec2 PositionNDC;\nvoid main() { gl_Position = vec4(PositionNDC, 0.0, 1.0); }\n",
+        BuildCase{"ByteOrderMarkInTheVertexShader",
+                  "\xEF\xBB\xBF#version 130\nin vec2 PositionNDC;\n"
+                  "void main() { gl_Position = vec4(PositionNDC, 0.0, 1.0); }\n",
                   "#version 130\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n", "", ""},
         // Older versions, which the built-in vertex shader must speak too.
         BuildCase{"Version100", nullptr,
