@@ -44,7 +44,8 @@ public:
 
     // Looks the inputs up in `program`, after each successful link; 0 declares none. Returns the
     // inputs that it declares with a type that cannot hold their values, a line each
-    // ("iTime: declared as an int, which cannot hold a float; it is not set"); empty when none.
+    // ("iTime: declared as int, which cannot hold its float value; it is not set"); empty when
+    // none.
     std::string locate(GLuint program);
     bool declares(Input input) const { return locations_[input] != -1; }
 
