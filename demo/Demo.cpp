@@ -53,15 +53,15 @@ void Demo::init(int, char**)
 {
     // Nothing is watched while frames are rendered to files.
     const bool watch = !options.rendering();
-    shaders.load(hWnd, watch);
-    inputs.locate(shaders.handle());
-    createGeometry();
-
-    // A shader saved later is built again: the quad and the inputs follow the new program.
+    // A shader saved later is built again: the inputs and the quad follow the new program. At
+    // start-up the quad is made after the program.
     shaders.onProgramChanged = [this](GLSLProgram& program) {
-        inputs.locate(program.handle());
-        usePosition(program);
+        if (vertexArray != 0)
+            usePosition(program);
+        return inputs.locate(program.handle());
     };
+    shaders.load(hWnd, watch);
+    createGeometry();
     if (watch)
         waitSource = &shaders;
 }

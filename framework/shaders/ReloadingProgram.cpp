@@ -61,6 +61,7 @@ void ReloadingProgram::load(HWND titledWindow, bool watch)
     last.read = readShaderFiles(files, last.texts, failure);
     if (!last.read || !buildShaderProgram(files, last.texts, *current, failure))
         throw std::runtime_error(failure.message);
+    warn();
 }
 
 void ReloadingProgram::release()
@@ -104,8 +105,8 @@ bool ReloadingProgram::reload()
     if (attempt.read && (isEmpty(files.vertex, attempt.texts.vertex, failure) ||
                          isEmpty(files.fragment, attempt.texts.fragment, failure)))
         attempt.read = false;
-    std::unique_ptr<GLSLProgram> built;
-    if (!attempt.read || !build(attempt.texts, failure, built)) {
+    std::unique_ptr<GLSLProgram> built(new GLSLProgram);
+    if (!attempt.read || !buildShaderProgram(files, attempt.texts, *built, failure)) {
         fail(failure, attempt.texts);
         return false;
     }
@@ -113,27 +114,27 @@ bool ReloadingProgram::reload()
     // The old program and its shaders go; program time, kept by the owner, goes on.
     current.swap(built);
     built->release();
-    if (onProgramChanged)
-        onProgramChanged(*current);
-    showError(std::string());
+    showError(warn());
     reloadToAnnounce = true;
     return true;
 }
 
-bool ReloadingProgram::build(const ShaderTexts& texts, ShaderBuildFailure& failure, std::unique_ptr<GLSLProgram>& built)
+std::string ReloadingProgram::warn()
 {
-    built.reset(new GLSLProgram);
-    if (!buildShaderProgram(files, texts, *built, failure))
-        return false;
-    // Start-up draws with whatever links; a program that the geometry cannot feed would draw
-    // nothing, so a reload keeps the last good one instead.
-    if (built->attribLocation(requiredAttribute) == -1) {
-        // The attribute is the vertex shader's; the built-in one always has it.
-        failure.file = files.vertex;
-        failure.message = built->errorText();
-        return false;
-    }
-    return true;
+    // A vertex shader may place the geometry itself, from gl_VertexID, so a program without the
+    // attribute is drawn as start-up has always drawn it; a black picture is explained, though.
+    // The built-in vertex shader always has the attribute.
+    std::string warnings;
+    if (current->attribLocation(requiredAttribute) == -1)
+        warnings += files.vertex + ": no input " + requiredAttribute +
+                    ", so no vertex positions reach it; it draws only what it places itself\n";
+    if (onProgramChanged)
+        warnings += onProgramChanged(*current);
+
+    std::string::size_type start = 0;
+    for (std::string::size_type end; (end = warnings.find('\n', start)) != std::string::npos; start = end + 1)
+        reportMessage("Shader warning - " + warnings.substr(start, end - start) + "\n");
+    return warnings.empty() ? std::string() : " - " + warnings.substr(0, warnings.find('\n'));
 }
 
 void ReloadingProgram::fail(const ShaderBuildFailure& failure, const ShaderTexts& texts)

@@ -66,7 +66,7 @@ bool buildShaderProgram(const ShaderFiles& files, const ShaderTexts& texts, GLSL
         files.vertex.empty()
             ? compileOne(program, builtInVertexName, builtInVertexShader(versionDirective(fragment)), GL_VERTEX_SHADER,
                          failure)
-            : compileOne(program, files.vertex, texts.vertex, GL_VERTEX_SHADER, failure);
+            : compileOne(program, files.vertex, withoutByteOrderMark(texts.vertex), GL_VERTEX_SHADER, failure);
     if (!vertexCompiled || !compileOne(program, files.fragment, fragment, GL_FRAGMENT_SHADER, failure))
         return false;
     if (!program.link()) {

@@ -37,7 +37,8 @@ bool readShaderFiles(const ShaderFiles& files, ShaderTexts& texts, ShaderBuildFa
 
 // Compiles the texts read from `files` into `program`, which holds nothing yet, and links it:
 // the fragment shader prepared for the current context's shading language (a web playground's
-// shader is wrapped), and with no vertex file the built-in vertex shader of the same #version.
+// shader is wrapped), and with no vertex file the built-in vertex shader of the same #version. A
+// vertex file loses a leading byte order mark, as the fragment shader does.
 // Needs the rendering context current. False with the failure; the program keeps the driver's
 // messages in its error text.
 bool buildShaderProgram(const ShaderFiles& files, const ShaderTexts& texts, GLSLProgram& program,

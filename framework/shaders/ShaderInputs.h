@@ -4,6 +4,8 @@
 #include "PlaygroundMouse.h"
 #include "gl/GLFunctions.h"
 
+#include <string>
+
 namespace tovrel {
 
 // The inputs that the web playgrounds give their shaders, for one frame.
@@ -18,10 +20,12 @@ struct ShaderInputValues {
     float cursor[2] = {};     // u_mouse
 };
 
-// The inputs of the program being drawn with: their locations, looked up after each successful
-// link, and their values, set before each draw. An input that the program does not declare has
-// location -1 and costs nothing. Program time is kept here too: the owner takes a step of it in
-// every update step.
+// The inputs of the program being drawn with: their locations and declared types, looked up after
+// each successful link, and their values, set before each draw. An input that the program does not
+// declare has location -1 and costs nothing. One declared with another type gets its value in that
+// type where the value fits (a vec2 iResolution the width and height, a float iFrame the count);
+// one that cannot hold it is not set. Program time is kept here too: the owner takes a step of it
+// in every update step.
 class ShaderInputs {
 public:
     enum Input {
@@ -38,8 +42,11 @@ public:
         inputCount
     };
 
-    // Looks the inputs up in `program`, after each successful link; 0 declares none.
-    void locate(GLuint program);
+    // Looks the inputs up in `program`, after each successful link; 0 declares none. Returns the
+    // inputs that it declares with a type that cannot hold their values, a line each
+    // ("iTime: declared as int, which cannot hold its float value; it is not set"); empty when
+    // none.
+    std::string locate(GLuint program);
     bool declares(Input input) const { return locations_[input] != -1; }
 
     ProgramClock& clock() { return clock_; }
@@ -55,6 +62,8 @@ private:
     void apply() const;
 
     GLint locations_[inputCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // As the program declares them.
+    GLenum types_[inputCount] = {};
     ProgramClock clock_;
     PlaygroundMouse mouse_;
     ShaderInputValues values_;

@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <vector>
 
 namespace tovrel {
 
@@ -22,6 +25,15 @@ uniform vec2 u_resolution;
 uniform float u_time;
 uniform vec2 u_mouse;
 )";
+
+// What the WebGL 1 form's names stand for in the modern form.
+struct Definition {
+    const char* name;
+    const char* value;
+};
+const Definition webGL1Definitions[] = {{"gl_FragColor", outputName}, {"texture2D", "texture"}, {"varying", "in"}};
+
+const char byteOrderMark[] = "\xEF\xBB\xBF";
 
 // The source with its comments replaced by spaces (line ends kept), so that a name in a comment
 // is not taken for code.
@@ -73,6 +85,164 @@ bool definesFunction(const std::string& code, const std::string& name)
     return false;
 }
 
+bool isBlank(const std::string& code, std::string::size_type start, std::string::size_type end)
+{
+    for (std::string::size_type i = start; i < end; ++i)
+        if (std::isspace(static_cast<unsigned char>(code[i])) == 0)
+            return false;
+    return true;
+}
+
+std::string trimmed(const std::string& text)
+{
+    std::string::size_type first = 0;
+    std::string::size_type last = text.size();
+    while (first < last && std::isspace(static_cast<unsigned char>(text[first])))
+        ++first;
+    while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1])))
+        --last;
+    return text.substr(first, last - first);
+}
+
+// The name at the start of `text`, empty when it starts with something else.
+std::string leadingName(const std::string& text)
+{
+    std::string::size_type end = 0;
+    while (end < text.size() && isNameCharacter(text[end]))
+        ++end;
+    return text.substr(0, end);
+}
+
+// One line of code without comments, as the preprocessor reads it: a line that ends in a
+// backslash goes on in the next.
+struct CodeLine {
+    std::string::size_type start;
+    std::string::size_type end; // at the line end, or the end of the code
+    bool isDirective;
+    std::string directive; // its name: "if", "extension", ...
+    std::string argument;  // what follows the name, trimmed
+    int depth;             // the conditional groups it stands in
+    bool skipped;          // in a group that the preprocessor is sure to skip
+};
+
+// Whether a group's condition holds, as far as the text tells.
+enum class Condition { no, yes, unknown };
+
+// A plain whole number as a condition; anything else is not worked out.
+Condition valueOf(const std::string& expression)
+{
+    if (expression.empty() || expression.find_first_not_of("0123456789") != std::string::npos)
+        return Condition::unknown;
+    return expression.find_first_not_of('0') == std::string::npos ? Condition::no : Condition::yes;
+}
+
+// The groups of #if, #ifdef and #ifndef that a line stands in.
+struct Group {
+    Condition branch;  // of the part being read
+    bool taken;        // an earlier part or this one is surely compiled
+    bool maybeTaken;   // an earlier part or this one may be compiled
+
+    void enter(Condition condition)
+    {
+        branch = condition;
+        taken = taken || condition == Condition::yes;
+        maybeTaken = maybeTaken || condition == Condition::unknown;
+    }
+};
+
+std::vector<CodeLine> splitLines(const std::string& code)
+{
+    std::vector<CodeLine> lines;
+    std::string::size_type start = 0;
+    while (start < code.size()) {
+        std::string::size_type end = code.find('\n', start);
+        while (end != std::string::npos) {
+            std::string::size_type last = end;
+            if (last > start && code[last - 1] == '\r')
+                --last;
+            if (last == start || code[last - 1] != '\\')
+                break;
+            end = code.find('\n', end + 1);
+        }
+        if (end == std::string::npos)
+            end = code.size();
+
+        CodeLine line = {start, end, false, std::string(), std::string(), 0, false};
+        const std::string text = trimmed(code.substr(start, end - start));
+        if (!text.empty() && text[0] == '#') {
+            line.isDirective = true;
+            const std::string afterHash = trimmed(text.substr(1));
+            line.directive = leadingName(afterHash);
+            line.argument = trimmed(afterHash.substr(line.directive.size()));
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The lines of `code`, each with the groups it stands in and whether the preprocessor is sure to
+// skip it. Only conditions that the text settles count: #if 0, and #ifdef or #ifndef of a name that
+// nothing can define.
+std::vector<CodeLine> analyseLines(const std::string& code)
+{
+    std::vector<CodeLine> lines = splitLines(code);
+    std::set<std::string> defined;
+    for (const Definition& definition : webGL1Definitions)
+        defined.insert(definition.name);
+    for (const CodeLine& line : lines)
+        if (line.directive == "define")
+            defined.insert(leadingName(line.argument));
+    const auto surelyUndefined = [&defined](const std::string& name) {
+        // The compiler defines names of its own (GL_ES, the extensions' names, __VERSION__).
+        return !name.empty() && name.compare(0, 3, "GL_") != 0 && name.compare(0, 2, "__") != 0 &&
+               defined.count(name) == 0;
+    };
+
+    std::vector<Group> groups;
+    for (CodeLine& line : lines) {
+        const std::string& directive = line.directive;
+        if (directive == "if" || directive == "ifdef" || directive == "ifndef") {
+            Condition condition = valueOf(line.argument);
+            if (directive != "if")
+                condition = !surelyUndefined(leadingName(line.argument)) ? Condition::unknown
+                            : directive == "ifdef"                       ? Condition::no
+                                                                         : Condition::yes;
+            line.depth = static_cast<int>(groups.size());
+            groups.push_back(Group{Condition::unknown, false, false});
+            groups.back().enter(condition);
+            continue;
+        }
+        if (!groups.empty() && (directive == "elif" || directive == "else")) {
+            Group& group = groups.back();
+            Condition condition = directive == "else" ? Condition::yes : valueOf(line.argument);
+            if (group.taken)
+                condition = Condition::no;
+            else if (group.maybeTaken && condition == Condition::yes)
+                condition = Condition::unknown;
+            group.enter(condition);
+        } else if (!groups.empty() && directive == "endif") {
+            groups.pop_back();
+        }
+        line.depth = static_cast<int>(groups.size());
+        for (const Group& group : groups)
+            line.skipped = line.skipped || group.branch == Condition::no;
+    }
+    return lines;
+}
+
+// `code` with the lines that the preprocessor is sure to skip blanked.
+std::string withoutSkippedCode(const std::string& code)
+{
+    std::string kept = code;
+    for (const CodeLine& line : analyseLines(code))
+        if (line.skipped && !line.isDirective)
+            for (std::string::size_type i = line.start; i < line.end; ++i)
+                if (kept[i] != '\n')
+                    kept[i] = ' ';
+    return kept;
+}
+
 // Where the #version directive's line starts in `code`, or npos.
 std::string::size_type versionLineStart(const std::string& code)
 {
@@ -113,10 +283,11 @@ std::string versionLine(int version)
 
 FragmentForm fragmentForm(const std::string& source)
 {
-    const std::string code = withoutComments(source);
+    const std::string code = withoutComments(withoutByteOrderMark(source));
     if (versionLineStart(code) != std::string::npos)
         return FragmentForm::ownVersion;
-    if (definesFunction(code, "mainImage") && !definesFunction(code, "main"))
+    // A main kept for another build (#if 0, #ifdef TEST) is not the shader's own.
+    if (definesFunction(code, "mainImage") && !definesFunction(withoutSkippedCode(code), "main"))
         return FragmentForm::mainImage;
     return FragmentForm::webGL1;
 }
@@ -133,31 +304,57 @@ int preludeVersion(const char* shadingLanguageVersion)
 
 std::string prepareFragmentShader(const std::string& source, int version)
 {
-    switch (fragmentForm(source)) {
-    case FragmentForm::ownVersion:
-        return source;
-    case FragmentForm::mainImage:
-        return versionLine(version) + playgroundUniforms + "out vec4 " + outputName + ";\n" + lineReset(version) +
-               source +
+    const std::string text = withoutByteOrderMark(source);
+    const FragmentForm form = fragmentForm(text);
+    if (form == FragmentForm::ownVersion)
+        return text;
+    const LeadingExtensions extensions = takeLeadingExtensions(text);
+    std::string prepared = versionLine(version) + extensions.directives;
+    if (form == FragmentForm::mainImage)
+        return prepared + playgroundUniforms + "out vec4 " + outputName + ";\n" + lineReset(version) +
+               extensions.rest +
                "\nvoid main()\n"
                "{\n"
                "    vec4 colour = vec4(0.0, 0.0, 0.0, 1.0);\n"
                "    mainImage(colour, gl_FragCoord.xy);\n"
                "    " + outputName + " = colour;\n"
                "}\n";
-    case FragmentForm::webGL1:
-        break;
+    for (const Definition& definition : webGL1Definitions)
+        prepared += std::string("#define ") + definition.name + " " + definition.value + "\n";
+    return prepared + "out vec4 " + outputName + ";\n" + lineReset(version) + extensions.rest;
+}
+
+std::string withoutByteOrderMark(const std::string& source)
+{
+    const std::string::size_type length = sizeof byteOrderMark - 1;
+    return source.compare(0, length, byteOrderMark) == 0 ? source.substr(length) : source;
+}
+
+LeadingExtensions takeLeadingExtensions(const std::string& source)
+{
+    LeadingExtensions result;
+    result.rest = withoutByteOrderMark(source);
+    const std::string code = withoutComments(result.rest);
+    for (const CodeLine& line : analyseLines(code)) {
+        if (!line.isDirective) {
+            if (!line.skipped && !isBlank(code, line.start, line.end))
+                break;
+            continue;
+        }
+        if (line.directive != "extension" || line.depth != 0)
+            continue;
+        result.directives += trimmed(code.substr(line.start, line.end - line.start)) + "\n";
+        // A comment on the line stays where it is, as the line end does.
+        for (std::string::size_type i = line.start; i < line.end; ++i)
+            if (std::isspace(static_cast<unsigned char>(code[i])) == 0)
+                result.rest[i] = ' ';
     }
-    return versionLine(version) + "#define gl_FragColor " + outputName +
-           "\n"
-           "#define texture2D texture\n"
-           "#define varying in\n"
-           "out vec4 " + outputName + ";\n" + lineReset(version) + source;
+    return result;
 }
 
 std::string versionDirective(const std::string& source)
 {
-    const std::string code = withoutComments(source);
+    const std::string code = withoutComments(withoutByteOrderMark(source));
     const std::string::size_type start = versionLineStart(code);
     if (start == std::string::npos)
         return std::string();
@@ -175,11 +372,13 @@ std::string versionDirective(const std::string& source)
 
 std::string builtInVertexShader(const std::string& versionLine)
 {
-    return versionLine +
-           "\n"
-           "in vec2 PositionNDC;\n"
-           "out vec2 position;\n"
-           "out vec2 v_texcoord;\n"
+    // "#version 120" gives 120, "#version 300 es" 300; none means 1.10.
+    const std::string::size_type number = versionLine.find("version");
+    const long version = number == std::string::npos ? 110 : std::strtol(versionLine.c_str() + number + 7, nullptr, 10);
+    const std::string input = version < 130 ? "attribute" : "in";
+    const std::string output = version < 130 ? "varying" : "out";
+    return versionLine + "\n" + input + " vec2 PositionNDC;\n" + output + " vec2 position;\n" + output +
+           " vec2 v_texcoord;\n"
            "void main()\n"
            "{\n"
            "    position = PositionNDC;\n"

@@ -371,6 +371,19 @@ void APIENTRY blitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1
     recordCall("glBlitFramebuffer", srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter);
 }
 
+// As glGetUniformLocation: no uniforms, so nothing to describe.
+void APIENTRY getActiveUniform(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size,
+                               GLenum* type, GLchar* name)
+{
+    recordCall("glGetActiveUniform", program, index, bufSize, length, size, type, name);
+    giveEmptyLog(bufSize, length, name);
+}
+
+void APIENTRY uniform1ui(GLint location, GLuint v0)
+{
+    recordCall("glUniform1ui", location, v0);
+}
+
 struct EntryPoint {
     const char* name;
     PROC function;
@@ -420,6 +433,8 @@ const EntryPoint entryPoints[] = {
     FAKEGL_ENTRY_POINT("glRenderbufferStorage", renderbufferStorage),
     FAKEGL_ENTRY_POINT("glRenderbufferStorageMultisample", renderbufferStorageMultisample),
     FAKEGL_ENTRY_POINT("glBlitFramebuffer", blitFramebuffer),
+    FAKEGL_ENTRY_POINT("glGetActiveUniform", getActiveUniform),
+    FAKEGL_ENTRY_POINT("glUniform1ui", uniform1ui),
 };
 #undef FAKEGL_ENTRY_POINT
 

@@ -120,7 +120,7 @@ TEST(CommandLineUsage, NamesTheGrammarTheKeysAndTheInputs)
     const std::string usage = tovrel::commandLineUsage("Parvane.exe", "  Esc  quit\n");
     EXPECT_EQ(usage.find("Usage: Parvane.exe [OPTIONS] [[VERTEX] FRAGMENT]\n"), 0u);
     for (const char* part : {"--render FRAMES", "--size WIDTHxHEIGHT", "--out FOLDER", "  Esc  quit\n", "iResolution",
-                             "iMouse", "u_mouse"})
+                             "iMouse", "u_mouse", "PositionNDC"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 
