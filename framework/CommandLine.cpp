@@ -55,6 +55,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
     const char* renderCount = nullptr;
     const char* size = nullptr;
     const char* folder = nullptr;
+    bool overwrite = false;
     bool optionsEnded = false;
 
     for (int i = 1; i < argc; ++i) {
@@ -74,6 +75,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
         }
         if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
             result.help = true;
+            continue;
+        }
+        if (std::strcmp(argument, "--overwrite") == 0) {
+            overwrite = true;
             continue;
         }
         const char** value = std::strcmp(argument, "--render") == 0 ? &renderCount
@@ -109,8 +114,9 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
             return false;
         }
         result.renderFolder = folder;
-    } else if (size != nullptr || folder != nullptr) {
-        error = std::string(size != nullptr ? "--size" : "--out") + " goes with --render";
+        result.renderOverwrite = overwrite;
+    } else if (size != nullptr || folder != nullptr || overwrite) {
+        error = std::string(size != nullptr ? "--size" : folder != nullptr ? "--out" : "--overwrite") + " goes with --render";
         return false;
     }
 
@@ -137,7 +143,9 @@ Options:
   --help                  this text
   --render FRAMES         draw FRAMES frames offscreen into PNG files, showing no window
   --size WIDTHxHEIGHT     the size of the rendered frames (with --render)
-  --out FOLDER            where FOLDER\frame-00000.png and on go (with --render)
+  --out FOLDER            where FOLDER\frame-00000.png and on go (with --render); a folder
+                          that holds frame-*.png files already is refused
+  --overwrite             remove the frame-*.png files in FOLDER first (with --render)
   --                      the arguments that follow are paths
 
 Keys:

@@ -21,6 +21,9 @@ struct CommandLine {
     int renderWidth = 0;
     int renderHeight = 0;
     std::string renderFolder;
+    // --overwrite (with --render): the frames of an earlier render in the folder are removed first
+    // instead of the folder being refused.
+    bool renderOverwrite = false;
 
     bool rendering() const { return renderFrames > 0; }
 };

@@ -55,6 +55,20 @@ bool sizeFits(const RenderJob& job, std::string& error)
     return true;
 }
 
+// Frames of an earlier render would stand beside the new ones, and a video made of the folder
+// would mix them: such a folder is taken only when they are to be removed.
+bool folderFree(const RenderJob& job, std::string& error)
+{
+    if (job.overwrite)
+        return true;
+    const std::vector<std::string> old = frameFilesIn(job.folder);
+    if (old.empty())
+        return true;
+    error = "The folder \"" + job.folder + "\" holds " + std::to_string(old.size()) +
+            " frame-*.png files of an earlier render: give --overwrite to remove them first, or another folder";
+    return false;
+}
+
 // The first failure among the writer's results, or nothing.
 bool anyFailure(const std::vector<WriteResult>& results, std::string& error)
 {
@@ -98,18 +112,11 @@ bool renderFrames(const RenderJob& job, Framebuffer& target, ImageWriter& writer
 
 } // namespace
 
-std::string frameFileName(const std::string& folder, int frame)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%05d.png", frame);
-    return folder + "\\" + name;
-}
-
 int renderToFiles(const RenderJob& job, const std::function<void(int frame)>& drawFrame,
                   const std::function<void(const std::string& line)>& report)
 {
     std::string error;
-    if (!sizeFits(job, error)) {
+    if (!sizeFits(job, error) || !folderFree(job, error)) {
         report(error + "\n");
         return 2;
     }
@@ -118,7 +125,7 @@ int renderToFiles(const RenderJob& job, const std::function<void(int frame)>& dr
         report(error + "\n");
         return 1;
     }
-    if (!createFolders(job.folder, error)) {
+    if (!createFolders(job.folder, error) || (job.overwrite && !removeFrameFiles(job.folder, error))) {
         target.release();
         report(error + "\n");
         return 2;

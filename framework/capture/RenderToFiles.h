@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capture/FrameFiles.h"
+
 #include <functional>
 #include <string>
 
@@ -11,10 +13,10 @@ struct RenderJob {
     int width = 0;
     int height = 0;
     std::string folder;
+    // Whether the frame-*.png files of an earlier render in the folder are removed first; without
+    // it, a folder that holds any is refused.
+    bool overwrite = false;
 };
-
-// FOLDER\frame-00000.png for frame 0, and on; the number has at least five digits.
-std::string frameFileName(const std::string& folder, int frame);
 
 // Draws the job's frames into an offscreen target with the window's sample count, resolved, and
 // writes each as FOLDER\frame-NNNNN.png through an ImageWriter, which drawing waits for when it
@@ -24,9 +26,11 @@ std::string frameFileName(const std::string& folder, int frame);
 // and every failure.
 //
 // The result is the exit code: 0 when every file was written; 2 for a size that the driver or
-// the process's memory cannot hold, or a folder that cannot be made, before anything is made;
-// 1 when the driver refuses the target or a file cannot be written, after which drawing stops
-// and only the complete files before the failure remain.
+// the process's memory cannot hold, a folder that holds frames already (without `overwrite`), or
+// a folder that cannot be made or old frames that cannot be removed, before anything is written;
+// 1 when the driver refuses the target, flags an error while a frame is drawn or read back, or a
+// file cannot be written, after which drawing stops and only the complete files before the
+// failure remain.
 int renderToFiles(const RenderJob& job, const std::function<void(int frame)>& drawFrame,
                   const std::function<void(const std::string& line)>& report);
 

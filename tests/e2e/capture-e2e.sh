@@ -134,6 +134,38 @@ case_render_write_failure() {
   [ -d "$run_dir/out/frame-00002.png" ] || fail "the folder in the way was replaced"
 }
 
+# The output folder: one that holds the frames of an earlier render is refused before anything is
+# drawn, unless --overwrite, which removes those frames and nothing else.
+case_render_folders() {
+  run_folder
+  local code old arguments expected n
+  while IFS='|' read -r code old arguments expected; do
+    [ -n "$code" ] || continue
+    rm -rf "$run_dir/out"
+    mkdir -p "$run_dir/out/frame-00009.png"
+    echo notes >"$run_dir/out/notes.txt"
+    for ((n = 0; n < old; n++)); do echo old >"$run_dir/out/frame-0000$n.png"; done
+    # shellcheck disable=SC2086
+    render -- --render 3 --size 8x8 $arguments render.frag
+    [ "$status" = "$code" ] || fail "$arguments: exit code $status, expected $code: $(cat "$run_dir.err")"
+    [ "$(cd "$run_dir/out" && echo *)" = "$expected" ] || fail "$arguments: files $(cd "$run_dir/out" && echo *)"
+    [ "$(cat "$run_dir/out/notes.txt")" = notes ] || fail "$arguments: notes.txt was changed"
+    if [ "$code" = 0 ]; then
+      for n in 0 1 2; do
+        [ "$(identify -format %wx%h "$run_dir/out/frame-0000$n.png")" = 8x8 ] || fail "$arguments: frame $n is no new frame"
+      done
+    else
+      grep -q -- '--overwrite' "$run_dir.err" || fail "$arguments: message: $(cat "$run_dir.err")"
+      for ((n = 0; n < old; n++)); do
+        [ "$(cat "$run_dir/out/frame-0000$n.png")" = old ] || fail "$arguments: old frame $n was changed"
+      done
+    fi
+  done <<'CASES'
+2|8|--out out|frame-00000.png frame-00001.png frame-00002.png frame-00003.png frame-00004.png frame-00005.png frame-00006.png frame-00007.png frame-00009.png notes.txt
+0|8|--out out --overwrite|frame-00000.png frame-00001.png frame-00002.png frame-00009.png notes.txt
+CASES
+}
+
 screenshots() {
   (cd "$run_dir/Screenshots" 2>/dev/null && ls -- *.png 2>/dev/null) || true
 }
@@ -211,6 +243,7 @@ case $session_name in
   render-frames) case_render_frames ;;
   render-bad-input) case_render_bad_input ;;
   render-write-failure) case_render_write_failure ;;
+  render-folders) case_render_folders ;;
   screenshot) case_screenshot ;;
   screenshot-failure) case_screenshot_failure ;;
   *) fail "no such case: $session_name" ;;

@@ -33,6 +33,7 @@ struct AcceptedCase {
     int height;
     std::string folder;
     bool help;
+    bool overwrite = false;
 };
 
 class Accepted : public testing::TestWithParam<AcceptedCase> {};
@@ -50,6 +51,7 @@ TEST_P(Accepted, GivesPathsAndOptions)
     EXPECT_EQ(parsed.line.renderHeight, c.height);
     EXPECT_EQ(parsed.line.renderFolder, c.folder);
     EXPECT_EQ(parsed.line.help, c.help);
+    EXPECT_EQ(parsed.line.renderOverwrite, c.overwrite);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  "", "s.frag", 12, 64, 48, "frames", false},
                     AcceptedCase{"RenderOptionsInAnyOrder",
                                  {"v.vert", "--out", "o", "f.frag", "--size", "1x1", "--render", "1"},
-                                 "v.vert", "f.frag", 1, 1, 1, "o", false}),
+                                 "v.vert", "f.frag", 1, 1, 1, "o", false},
+                    AcceptedCase{"RenderOverwriting",
+                                 {"--overwrite", "--render", "2", "--size", "4x4", "--out", "o"},
+                                 "", "", 2, 4, 4, "o", false, true}),
     [](const testing::TestParamInfo<AcceptedCase>& info) { return info.param.name; });
 
 struct RejectedCase {
@@ -106,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"RenderWithoutFolder", {"--render", "3", "--size", "4x4"}, renderNeedsBoth},
         RejectedCase{"SizeWithoutRender", {"--size", "4x4"}, "--size goes with --render"},
         RejectedCase{"FolderWithoutRender", {"--out", "o"}, "--out goes with --render"},
+        RejectedCase{"OverwriteWithoutRender", {"--overwrite", "a.frag"}, "--overwrite goes with --render"},
         RejectedCase{"SizeMalformed", {"--render", "3", "--size", "64", "--out", "o"},
                      "--size takes WIDTHxHEIGHT, two positive whole numbers, not \"64\""},
         RejectedCase{"SizeZero", {"--render", "3", "--size", "0x48", "--out", "o"},
