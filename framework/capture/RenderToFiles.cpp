@@ -3,6 +3,7 @@
 #include "capture/Folders.h"
 #include "capture/ImageWriter.h"
 #include "gl/Framebuffer.h"
+#include "gl/GLErrors.h"
 
 #include <windows.h>
 
@@ -86,6 +87,9 @@ bool renderFrames(const RenderJob& job, Framebuffer& target, ImageWriter& writer
                   const std::function<void(int frame)>& drawFrame, const std::function<void(const std::string&)>& report,
                   std::string& error)
 {
+    // What was flagged while setting up (a vertex shader without the position input, say) is not
+    // a frame's: from here on, each read-back sees the errors of its frame's drawing.
+    clearGLErrors();
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
     double reported = 0.0;

@@ -6,8 +6,9 @@ namespace tovrel {
 
 bool PixelReadback::read(GLuint source, int readWidth, int readHeight, Image& image, std::string& error)
 {
-    clearGLErrors();
-    const bool done = resize(readWidth, readHeight, error) && resolveAndRead(source, image, error);
+    // An error flagged by the drawing means the picture is not what was drawn.
+    const bool done = noGLError("drawing the picture", error) && resize(readWidth, readHeight, error) &&
+                      resolveAndRead(source, image, error);
     glBindFramebuffer(GL_FRAMEBUFFER, source);
     if (!done)
         image = Image();
