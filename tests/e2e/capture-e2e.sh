@@ -135,9 +135,11 @@ case_render_write_failure() {
 }
 
 # The output folder: one that holds the frames of an earlier render is refused before anything is
-# drawn, unless --overwrite, which removes those frames and nothing else.
+# drawn, unless --overwrite, which removes those frames and nothing else; an existing folder is
+# taken whatever the form of its path.
 case_render_folders() {
   run_folder
+  local long="\\\\?\\Z:${run_dir//\//\\}\\out"
   local code old arguments expected n
   while IFS='|' read -r code old arguments expected; do
     [ -n "$code" ] || continue
@@ -145,6 +147,7 @@ case_render_folders() {
     mkdir -p "$run_dir/out/frame-00009.png"
     echo notes >"$run_dir/out/notes.txt"
     for ((n = 0; n < old; n++)); do echo old >"$run_dir/out/frame-0000$n.png"; done
+    arguments=${arguments//LONG/"$long"}
     # shellcheck disable=SC2086
     render -- --render 3 --size 8x8 $arguments render.frag
     [ "$status" = "$code" ] || fail "$arguments: exit code $status, expected $code: $(cat "$run_dir.err")"
@@ -163,6 +166,9 @@ case_render_folders() {
   done <<'CASES'
 2|8|--out out|frame-00000.png frame-00001.png frame-00002.png frame-00003.png frame-00004.png frame-00005.png frame-00006.png frame-00007.png frame-00009.png notes.txt
 0|8|--out out --overwrite|frame-00000.png frame-00001.png frame-00002.png frame-00009.png notes.txt
+0|0|--out LONG|frame-00000.png frame-00001.png frame-00002.png frame-00009.png notes.txt
+2|3|--out LONG|frame-00000.png frame-00001.png frame-00002.png frame-00009.png notes.txt
+0|8|--out LONG --overwrite|frame-00000.png frame-00001.png frame-00002.png frame-00009.png notes.txt
 CASES
 }
 
