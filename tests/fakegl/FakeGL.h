@@ -30,7 +30,8 @@
 // plus its terminating zero, GL_COMPILE_STATUS and GL_LINK_STATUS are GL_TRUE for a known object,
 // GL_DELETE_STATUS is GL_TRUE once glDeleteShader flagged an attached shader, GL_INFO_LOG_LENGTH is
 // 0; glGetAttribLocation answers -1. Queries for unknown names leave the result untouched, as a
-// driver that rejects them does. Buffer and vertex array functions only hand out names and record.
+// driver that rejects them does. Buffer and vertex array functions hand out names and record;
+// glBufferData gives the bound buffer that many zero bytes, which glMapBufferRange maps.
 //
 // Each test case runs in a process of its own, so the script starts at its defaults in every case.
 
