@@ -86,7 +86,8 @@ int Demo::mainLoop()
     if (!options.rendering())
         return GL3Application::mainLoop();
     const RenderJob job = {options.renderFrames, options.renderWidth, options.renderHeight, options.renderFolder,
-                           options.renderOverwrite};
+                           options.renderOverwrite, errorStreamIsConsole()};
+    inputs.setOffscreenRate(options.renderRate);
     return renderToFiles(
         job, [&](int n) { drawQuad([&] { inputs.applyOffscreen(n, job.width, job.height); }); }, writeErrorStream);
 }
