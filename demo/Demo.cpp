@@ -85,7 +85,9 @@ int Demo::mainLoop()
 {
     if (!options.rendering())
         return GL3Application::mainLoop();
-    const RenderJob job = {options.renderFrames, options.renderWidth, options.renderHeight, options.renderFolder};
+    const RenderJob job = {options.renderFrames, options.renderWidth, options.renderHeight, options.renderFolder,
+                           options.renderOverwrite, errorStreamIsConsole()};
+    inputs.setOffscreenRate(options.renderRate);
     return renderToFiles(
         job, [&](int n) { drawQuad([&] { inputs.applyOffscreen(n, job.width, job.height); }); }, writeErrorStream);
 }

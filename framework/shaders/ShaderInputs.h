@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameRate.h"
 #include "ProgramClock.h"
 #include "PlaygroundMouse.h"
 #include "gl/GLFunctions.h"
@@ -55,8 +56,11 @@ public:
     // `width` x `height`, the mouse from the process-wide Mouse, and the frame timer's mean.
     void applyLive(int width, int height, float averageFrameTime);
     // Sets them for frame `n` of a fixed sequence drawn offscreen, the same on every run: program
-    // time n steps, the mouse never pressed, and a date that is only the program time.
+    // time n steps of the offscreen rate, the mouse never pressed, and a date that is only the
+    // program time.
     void applyOffscreen(int n, int width, int height);
+    // The frame rate of applyOffscreen's sequence; 60 frames per second unless set.
+    void setOffscreenRate(const FrameRate& rate) { offscreenRate_ = rate; }
 
 private:
     void apply() const;
@@ -67,6 +71,7 @@ private:
     ProgramClock clock_;
     PlaygroundMouse mouse_;
     ShaderInputValues values_;
+    FrameRate offscreenRate_;
 };
 
 } // namespace tovrel

@@ -37,6 +37,27 @@ void APIENTRY glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
 void APIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count)
 {
     recordCall("glDrawArrays", mode, first, count);
+    if (script.fails(fakeglDrawOutOfMemory))
+        errorFlag = GL_OUT_OF_MEMORY;
+}
+
+GLenum APIENTRY glGetError()
+{
+    FakeGLCall& call = recordCall("glGetError");
+    const GLenum flag = errorFlag;
+    errorFlag = GL_NO_ERROR;
+    call.result = static_cast<int>(flag);
+    return flag;
+}
+
+void APIENTRY glPixelStorei(GLenum name, GLint value)
+{
+    recordCall("glPixelStorei", name, value);
+}
+
+void APIENTRY glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels)
+{
+    recordCall("glReadPixels", x, y, width, height, format, type, pixels);
 }
 
 const GLubyte* APIENTRY glGetString(GLenum name)
@@ -89,6 +110,9 @@ void APIENTRY glGetIntegerv(GLenum name, GLint* value)
         break;
     case GL_SAMPLES_QUERY:
         *value = samplesOf(pixelFormats[context.window]);
+        break;
+    case GL_MAX_RENDERBUFFER_SIZE_QUERY:
+        *value = 16384;
         break;
     default:
         break;
