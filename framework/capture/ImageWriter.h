@@ -4,6 +4,8 @@
 #include "capture/PngFile.h"
 #include "capture/WholeFile.h"
 
+#include <windows.h>
+
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +72,9 @@ public:
     void finish();
     // The outcomes since the previous call, in the order of the submits.
     std::vector<WriteResult> takeResults();
+    // An event that is signalled while takeResults has outcomes to give, for a thread that waits
+    // on handles (an inactive window's message loop); null when it could not be made.
+    HANDLE resultsWaiting() const { return resultsEvent; }
 
 private:
     struct Job {
@@ -79,6 +84,8 @@ private:
     };
 
     void work();
+    // Under the lock.
+    void addResult(WriteResult result);
 
     const WriterMode mode;
     const EncodeFunction encode;
@@ -96,6 +103,7 @@ private:
     std::uint64_t nextNumber = 0;
     std::uint64_t nextToStore = 0;
     std::vector<WriteResult> results;
+    const HANDLE resultsEvent;
     bool finishing = false;
     bool sequenceFailed = false;
     std::vector<std::thread> threads;
