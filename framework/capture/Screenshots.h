@@ -19,8 +19,8 @@ namespace tovrel {
 // outcome when it comes, also while the window is inactive.
 class Screenshots : public WaitSource {
 public:
-    // Files go to `folder` (made when missing) as PREFIX-YYYYMMDD-HHMMSS-mmm.png; `title` shows
-    // the notices.
+    // Files go to `folder` (made when missing) as PREFIX-YYYYMMDD-HHMMSS-mmm.png;
+    // `noticeTitle` shows the notices.
     Screenshots(const char* folderName, const char* filePrefix, WindowTitle& noticeTitle);
 
     // Reads the width x height client area as drawn, resolved, and queues it: call it after

@@ -18,11 +18,12 @@ namespace tovrel {
 // of a watched file itself (its size or its time of writing) starts the settle time again: a log
 // written beside a shader all the time keeps the folder busy, not the shader.
 //
-// A folder that goes away (deleted, or renamed with another renamed in its place, which leaves
-// the notification on the old folder and raises none) is noticed within `folderCheckPeriod`
-// milliseconds, the time within which every folder is looked at: one that is gone is let go and
-// looked for again each period; when it is back, or another stands in its place, it is watched
-// again and reported as one change, since its files changed with it and raised no notification.
+// A folder that goes away or is replaced (deleted, deleted and made again, or renamed away with
+// another renamed into its place: the notification stays with the old folder, and the new one
+// raises none) is noticed within `folderCheckPeriod` milliseconds, the period in which every
+// folder is looked at. One that is gone is let go and looked for again each period; when it is
+// back, or another stands in its place, it is watched again and reported as one change, since its
+// files changed with it and raised no notification.
 //
 // Times are milliseconds of one clock the caller chooses (GetTickCount64 in a program); nothing
 // here reads the time itself.
