@@ -44,7 +44,8 @@ public:
     ScreenshotFrameDemo(const tovrel::CommandLine& options, double measured)
         : Demo(options),
           measuredSeconds(measured),
-          shots("Screenshots", "Bench")
+          shotsTitle("Bench"),
+          shots("Screenshots", "Bench", shotsTitle)
     {
     }
 
@@ -88,6 +89,8 @@ protected:
 private:
     static constexpr double warmUp = 0.5;
     const double measuredSeconds;
+    // The bench's screenshots are not reported: nothing shows this title.
+    tovrel::WindowTitle shotsTitle;
     tovrel::Screenshots shots;
     LARGE_INTEGER firstStart = {};
     LARGE_INTEGER previousStart = {};

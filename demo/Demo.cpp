@@ -44,7 +44,7 @@ Demo::Demo(const CommandLine& options)
       options(options),
       title(windowTitle),
       shaders(shaderFilesFor(options), positionAttribute, title),
-      screenshots("Screenshots", "Parvane"),
+      screenshots("Screenshots", "Parvane", title),
       screenshotWanted(false)
 {
 }
@@ -62,8 +62,17 @@ void Demo::init(int, char**)
     };
     shaders.load(hWnd, watch);
     createGeometry();
-    if (watch)
-        waitSource = &shaders;
+
+    // Answered also while the window is inactive: saved shaders, screenshots written on other
+    // threads, and the title's notice running out. The screenshots leave their notices for the
+    // title, which comes after them.
+    if (watch) {
+        title.setWindow(hWnd);
+        waitSources.add(shaders);
+        waitSources.add(screenshots);
+        waitSources.add(title);
+        waitSource = &waitSources;
+    }
 }
 
 void Demo::render()
@@ -77,8 +86,6 @@ void Demo::render()
         screenshotWanted = false;
         screenshots.take(windowWidth, windowHeight);
     }
-    screenshots.report(title);
-    title.refresh(hWnd);
 }
 
 int Demo::mainLoop()

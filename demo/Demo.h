@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "GL3Application.h"
+#include "WaitSourceList.h"
 #include "WindowTitle.h"
 #include "capture/Screenshots.h"
 #include "shaders/ReloadingProgram.h"
@@ -42,4 +43,5 @@ private:
     tovrel::ShaderInputs inputs;
     tovrel::Screenshots screenshots;
     bool screenshotWanted;
+    tovrel::WaitSourceList waitSources;
 };

@@ -29,6 +29,20 @@ void WindowTitle::showNotice(const std::string& status)
     changed_ = true;
 }
 
+DWORD WindowTitle::waitTimeout() const
+{
+    if (!noticeShown_)
+        return INFINITE;
+    const DWORD shown = GetTickCount() - noticeStart_;
+    return shown >= noticeMilliseconds ? 0 : noticeMilliseconds - shown;
+}
+
+bool WindowTitle::poll()
+{
+    refresh(window_);
+    return false;
+}
+
 void WindowTitle::refresh(HWND window)
 {
     if (noticeShown_ && GetTickCount() - noticeStart_ >= noticeMilliseconds) {

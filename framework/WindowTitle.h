@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WaitSource.h"
+
 #include <windows.h>
 
 #include <string>
@@ -10,7 +12,10 @@ namespace tovrel {
 // lasting error (a shader reload that failed, or a reloaded program that cannot draw as it is
 // written) stays until it is cleared; a notice (a saved screenshot) shows for about two seconds.
 // The error takes precedence over the notice.
-class WindowTitle {
+//
+// As a wait source of the main loop it takes the notice away on time also while the window is
+// inactive, when no frame refreshes it.
+class WindowTitle : public WaitSource {
 public:
     // The longest title shown, in characters.
     static const std::string::size_type maxLength = 200;
@@ -27,9 +32,19 @@ public:
 
     const std::string& error() const { return error_; }
 
+    // The window whose title poll refreshes.
+    void setWindow(HWND window) { window_ = window; }
+    const HANDLE* waitHandles() const override { return nullptr; }
+    DWORD waitHandleCount() const override { return 0; }
+    // What is left of the notice's time, INFINITE when none is shown.
+    DWORD waitTimeout() const override;
+    // Refreshes the window's title; never asks for a frame.
+    bool poll() override;
+
 private:
     std::string title_;
     std::string error_;
+    HWND window_ = nullptr;
     std::string notice_;
     DWORD noticeStart_ = 0;
     bool noticeShown_ = false;

@@ -26,13 +26,16 @@ ImageWriter::ImageWriter(WriterMode writerMode, EncodeFunction encoder, StoreFun
     : mode(writerMode),
       encode(std::move(encoder)),
       store(std::move(storer)),
-      threadCount(threadsWanted > 0 ? threadsWanted : defaultThreads())
+      threadCount(threadsWanted > 0 ? threadsWanted : defaultThreads()),
+      resultsEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr))
 {
 }
 
 ImageWriter::~ImageWriter()
 {
     finish();
+    if (resultsEvent != nullptr)
+        CloseHandle(resultsEvent);
 }
 
 Image ImageWriter::blankImage(int width, int height)
@@ -69,7 +72,7 @@ bool ImageWriter::submit(const std::string& path, Image image)
         } catch (const std::system_error& failure) {
             // Those that did start do the work.
             if (threads.empty()) {
-                results.push_back({path, std::string("Cannot start a thread to write images: ") + failure.what()});
+                addResult({path, std::string("Cannot start a thread to write images: ") + failure.what()});
                 return false;
             }
         }
@@ -98,7 +101,16 @@ std::vector<WriteResult> ImageWriter::takeResults()
     const std::lock_guard<std::mutex> lock(mutex);
     std::vector<WriteResult> taken;
     taken.swap(results);
+    if (resultsEvent != nullptr)
+        ResetEvent(resultsEvent);
     return taken;
+}
+
+void ImageWriter::addResult(WriteResult result)
+{
+    results.push_back(std::move(result));
+    if (resultsEvent != nullptr)
+        SetEvent(resultsEvent);
 }
 
 void ImageWriter::work()
@@ -152,7 +164,7 @@ void ImageWriter::work()
             lock.lock();
 
             const bool failed = !result.error.empty();
-            results.push_back(std::move(result));
+            addResult(std::move(result));
             if (failed && mode == WriterMode::sequence) {
                 sequenceFailed = true;
                 queue.clear();

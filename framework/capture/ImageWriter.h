@@ -4,6 +4,8 @@
 #include "capture/PngFile.h"
 #include "capture/WholeFile.h"
 
+#include <windows.h>
+
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -75,6 +77,9 @@ public:
     void finish();
     // The outcomes since the previous call, in the order of the submits.
     std::vector<WriteResult> takeResults();
+    // An event that is signalled while takeResults has outcomes to give, for a thread that waits
+    // on handles (an inactive window's message loop); null when it could not be made.
+    HANDLE resultsWaiting() const { return resultsEvent; }
 
 private:
     struct Job {
@@ -84,6 +89,8 @@ private:
     };
 
     void work();
+    // Under the lock.
+    void addResult(WriteResult result);
 
     const WriterMode mode;
     const EncodeFunction encode;
@@ -104,6 +111,7 @@ private:
     // Pixel buffers of written images, kept for blankImage once it has been called.
     std::vector<std::vector<std::uint8_t>> spareBuffers;
     bool recycling = false;
+    const HANDLE resultsEvent;
     bool finishing = false;
     bool sequenceFailed = false;
     std::vector<std::thread> threads;

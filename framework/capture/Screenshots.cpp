@@ -21,14 +21,16 @@ std::string screenshotName(const char* prefix, const SYSTEMTIME& localTime)
 
 } // namespace
 
-Screenshots::Screenshots(const char* folderName, const char* filePrefix)
+Screenshots::Screenshots(const char* folderName, const char* filePrefix, WindowTitle& noticeTitle)
     : folder(folderName),
       prefix(filePrefix),
+      title(noticeTitle),
       // The folder is looked for on the writer's thread too, so that it costs the frame nothing.
       writer(WriterMode::separate, encodePng,
              [this](const std::string& path, const std::vector<std::uint8_t>& file, std::string& error) {
                  return createFolders(folder, error) && writeWholeFile(path, file, error);
-             })
+             }),
+      resultsEvent(writer.resultsWaiting())
 {
 }
 
@@ -56,19 +58,20 @@ void Screenshots::take(int width, int height)
                       " are still waiting to be written.\n");
 }
 
-void Screenshots::report(WindowTitle& title)
+bool Screenshots::poll()
 {
-    reportResults(&title);
+    reportResults();
+    return false;
 }
 
 void Screenshots::finish()
 {
     writer.finish();
-    reportResults(nullptr);
+    reportResults();
     readback.release();
 }
 
-void Screenshots::reportResults(WindowTitle* title)
+void Screenshots::reportResults()
 {
     for (const WriteResult& result : writer.takeResults()) {
         if (!result.error.empty()) {
@@ -76,8 +79,7 @@ void Screenshots::reportResults(WindowTitle* title)
             continue;
         }
         reportMessage("Saved " + result.path + "\n");
-        if (title != nullptr)
-            title->showNotice(" - saved " + result.path);
+        title.showNotice(" - saved " + result.path);
     }
 }
 

@@ -37,17 +37,24 @@ void ShaderWatcher::watch(const std::vector<std::string>& files)
     stop();
     for (const std::string& file : files) {
         const std::string path = folderOf(file);
-        bool known = false;
-        for (const Folder& folder : folders)
-            known = known || lstrcmpiA(folder.path.c_str(), path.c_str()) == 0;
-        if (known)
-            continue;
-        Folder folder;
-        folder.path = path;
-        // A folder that is not there is looked for at the first poll.
-        startWatching(folder);
-        folders.push_back(folder);
+        std::size_t index = 0;
+        while (index < folders.size() && lstrcmpiA(folders[index].path.c_str(), path.c_str()) != 0)
+            ++index;
+        if (index == folders.size()) {
+            Folder folder;
+            folder.path = path;
+            // A folder that is not there is looked for at the first poll.
+            startWatching(folder);
+            folders.push_back(folder);
+        }
+        File watched;
+        watched.path = file;
+        watched.folder = index;
+        watched.state = stateOf(file);
+        watchedFiles.push_back(watched);
     }
+    // The first poll looks at every folder.
+    nextCheck = 0;
     listNotifications();
 }
 
@@ -58,6 +65,7 @@ void ShaderWatcher::stop()
             FindCloseChangeNotification(folder.notification);
     }
     folders.clear();
+    watchedFiles.clear();
     notifications.clear();
     notifiedFolders.clear();
     settling = false;
@@ -74,21 +82,23 @@ DWORD ShaderWatcher::waitTimeout(ULONGLONG now) const
     };
     if (settling)
         until(lastChange + settleTime);
-    for (const Folder& folder : folders) {
-        if (folder.notification == INVALID_HANDLE_VALUE)
-            until(folder.nextLook);
-    }
+    if (!folders.empty())
+        until(nextCheck);
     return wait == none ? INFINITE : static_cast<DWORD>(wait);
 }
 
 bool ShaderWatcher::poll(ULONGLONG now)
 {
     takeSignals(now);
-    lookForMissingFolders(now);
+    // A folder renamed away, or another renamed into its place, raises no notification of the
+    // folder watched: every folder is looked at once a period.
+    if (now >= nextCheck) {
+        checkFolders(now);
+        nextCheck = now + folderCheckPeriod;
+    }
     if (!settling || now - lastChange < settleTime)
         return false;
     settling = false;
-    checkFolders(now);
     return true;
 }
 
@@ -110,6 +120,19 @@ bool ShaderWatcher::identify(const std::string& path, Identity& identity)
     return known;
 }
 
+ShaderWatcher::FileState ShaderWatcher::stateOf(const std::string& path)
+{
+    // Read without opening the file, so that an editor's save never meets a handle of ours.
+    FileState state;
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) == 0)
+        return state;
+    state.present = true;
+    state.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    state.written = data.ftLastWriteTime;
+    return state;
+}
+
 bool ShaderWatcher::startWatching(Folder& folder)
 {
     folder.notification = FindFirstChangeNotificationA(folder.path.c_str(), FALSE, watchedChanges);
@@ -124,17 +147,37 @@ bool ShaderWatcher::startWatching(Folder& folder)
     return true;
 }
 
-void ShaderWatcher::letGo(Folder& folder, ULONGLONG now)
+void ShaderWatcher::letGo(Folder& folder)
 {
     FindCloseChangeNotification(folder.notification);
     folder.notification = INVALID_HANDLE_VALUE;
-    folder.nextLook = now;
 }
 
 bool ShaderWatcher::isStillThere(const Folder& folder) const
 {
     Identity identity;
     return identify(folder.path, identity) && identity == folder.identity;
+}
+
+bool ShaderWatcher::filesChanged(std::size_t folder)
+{
+    bool any = false;
+    for (File& file : watchedFiles) {
+        if (file.folder != folder)
+            continue;
+        const FileState state = stateOf(file.path);
+        if (!(state == file.state)) {
+            file.state = state;
+            any = true;
+        }
+    }
+    return any;
+}
+
+void ShaderWatcher::changed(ULONGLONG now)
+{
+    settling = true;
+    lastChange = now;
 }
 
 void ShaderWatcher::takeSignals(ULONGLONG now)
@@ -149,14 +192,19 @@ void ShaderWatcher::takeSignals(ULONGLONG now)
         if (signalled >= count)
             break;
         const std::size_t index = first + signalled;
-        Folder& folder = folders[notifiedFolders[index]];
-        settling = true;
-        lastChange = now;
+        const std::size_t folderIndex = notifiedFolders[index];
+        Folder& folder = folders[folderIndex];
         // On Windows a deleted folder stays, marked for deletion, as long as its notification is
-        // open, and no folder of the same name can be made meanwhile: let go of it at once.
+        // open, and no folder of the same name can be made meanwhile: let go of it at once, and
+        // look for it again in this poll.
         if (!FindNextChangeNotification(folder.notification) || !isStillThere(folder)) {
-            letGo(folder, now);
+            letGo(folder);
+            changed(now);
             lost = true;
+            nextCheck = now;
+        } else if (filesChanged(folderIndex) || !settling) {
+            // Looked at after the re-arming: a write after this raises the notification again.
+            changed(now);
         }
         first = index + 1;
     }
@@ -164,39 +212,26 @@ void ShaderWatcher::takeSignals(ULONGLONG now)
         listNotifications();
 }
 
-void ShaderWatcher::lookForMissingFolders(ULONGLONG now)
-{
-    bool found = false;
-    for (Folder& folder : folders) {
-        if (folder.notification != INVALID_HANDLE_VALUE || now < folder.nextLook)
-            continue;
-        if (startWatching(folder)) {
-            // Files written back into it meanwhile raised no notification: read them once.
-            found = true;
-            settling = true;
-            lastChange = now;
-        } else {
-            folder.nextLook = now + missingFolderRetry;
-        }
-    }
-    if (found)
-        listNotifications();
-}
-
 void ShaderWatcher::checkFolders(ULONGLONG now)
 {
-    // A folder deleted and made again may have raised its last notification on the old folder,
-    // which raises no more: watch the new one at once. The files are about to be read anyway.
-    bool replaced = false;
-    for (Folder& folder : folders) {
-        if (folder.notification == INVALID_HANDLE_VALUE || isStillThere(folder))
+    bool any = false;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        Folder& folder = folders[i];
+        const bool watched = folder.notification != INVALID_HANDLE_VALUE;
+        if (watched && isStillThere(folder))
             continue;
-        letGo(folder, now);
-        if (!startWatching(folder))
-            folder.nextLook = now + missingFolderRetry;
-        replaced = true;
+        if (watched)
+            letGo(folder);
+        // A folder that went is a change, since its files went with it; so is one that came back
+        // or another in its place, whose files were written without a notification.
+        const bool found = startWatching(folder);
+        if (watched || found) {
+            filesChanged(i);
+            changed(now);
+            any = true;
+        }
     }
-    if (replaced)
+    if (any)
         listNotifications();
 }
 

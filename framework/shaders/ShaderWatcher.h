@@ -13,20 +13,24 @@ namespace tovrel {
 // anew. Start watching before the files are first read, so that no save falls between the two.
 //
 // A change notification is not a finished save: an editor may truncate a file and write it in
-// several steps, or save twice in quick succession. So a notification only starts (or extends)
-// a settle time, and poll says "changed" once the folders have stood still for that long.
+// several steps, or save twice in quick succession. So a notification only starts a settle time,
+// and poll says "changed" once the watched files have stood still for that long. Only a change
+// of a watched file itself (its size or its time of writing) starts the settle time again: a log
+// written beside a shader all the time keeps the folder busy, not the shader.
 //
-// A folder that goes away (deleted, or deleted and made again, which leaves the notification on
-// the old folder) is let go and looked for again every `missingFolderRetry` milliseconds; when it
-// is back it is watched again and reported as one change, since files written back meanwhile
-// raised no notification.
+// A folder that goes away or is replaced (deleted, deleted and made again, or renamed away with
+// another renamed into its place: the notification stays with the old folder, and the new one
+// raises none) is noticed within `folderCheckPeriod` milliseconds, the period in which every
+// folder is looked at. One that is gone is let go and looked for again each period; when it is
+// back, or another stands in its place, it is watched again and reported as one change, since its
+// files changed with it and raised no notification.
 //
 // Times are milliseconds of one clock the caller chooses (GetTickCount64 in a program); nothing
 // here reads the time itself.
 class ShaderWatcher {
 public:
     static constexpr DWORD settleTime = 100;
-    static constexpr DWORD missingFolderRetry = 250;
+    static constexpr DWORD folderCheckPeriod = 250;
 
     ShaderWatcher() = default;
     ~ShaderWatcher();
@@ -45,13 +49,12 @@ public:
     const HANDLE* handles() const { return notifications.data(); }
     DWORD handleCount() const { return static_cast<DWORD>(notifications.size()); }
     // Milliseconds from `now` until poll has something to do with no handle signalled: what is
-    // left of the settle time, at most `missingFolderRetry` while a folder is missing, INFINITE
-    // otherwise.
+    // left of the settle time or of the folder check period, INFINITE when nothing is watched.
     DWORD waitTimeout(ULONGLONG now) const;
 
-    // Takes in the signalled notifications (and re-arms them), looks for missing folders when it
-    // is time to, and answers true once after the folders have settled from a change. When
-    // nothing has happened it costs one wait with a zero timeout.
+    // Takes in the signalled notifications (and re-arms them), looks at the folders when the
+    // period has come round, and answers true once after the files have settled from a change.
+    // Between the looks, when nothing has happened, it costs one wait with a zero timeout.
     bool poll(ULONGLONG now);
 
 private:
@@ -73,24 +76,45 @@ private:
         std::string path;
         HANDLE notification = INVALID_HANDLE_VALUE; // INVALID_HANDLE_VALUE while missing
         Identity identity;
-        ULONGLONG nextLook = 0; // when to look for it again while missing
+    };
+
+    // What a save changes in a watched file, as the folder lists it.
+    struct FileState {
+        bool present = false;
+        ULONGLONG size = 0;
+        FILETIME written = {};
+        bool operator==(const FileState& other) const
+        {
+            return present == other.present && size == other.size && CompareFileTime(&written, &other.written) == 0;
+        }
+    };
+
+    struct File {
+        std::string path;
+        std::size_t folder = 0;
+        FileState state;
     };
 
     static bool identify(const std::string& path, Identity& identity);
+    static FileState stateOf(const std::string& path);
     bool startWatching(Folder& folder);
-    void letGo(Folder& folder, ULONGLONG now);
+    void letGo(Folder& folder);
     bool isStillThere(const Folder& folder) const;
+    bool filesChanged(std::size_t folder);
+    void changed(ULONGLONG now);
     void takeSignals(ULONGLONG now);
-    void lookForMissingFolders(ULONGLONG now);
     void checkFolders(ULONGLONG now);
     void listNotifications();
 
     std::vector<Folder> folders;
+    std::vector<File> watchedFiles;
     // The notifications of the folders being watched, and the folder of each.
     std::vector<HANDLE> notifications;
     std::vector<std::size_t> notifiedFolders;
     bool settling = false;
+    // The start of the settle time: the first notification, or the last change of a watched file.
     ULONGLONG lastChange = 0;
+    ULONGLONG nextCheck = 0;
 };
 
 } // namespace tovrel

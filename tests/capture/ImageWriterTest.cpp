@@ -234,4 +234,22 @@ TEST(ImageWriter, GoingAwayWritesEveryQueuedPngFile)
     EXPECT_EQ(folder.names(), expected);
 }
 
+// A thread that waits on handles (an inactive window's loop) hears of each outcome, and only
+// until it has taken it.
+TEST(ImageWriter, ResultsWaitingIsSignalledFromAnOutcomeUntilItIsTaken)
+{
+    ScriptedWrites writes;
+    ImageWriter writer(WriterMode::separate, writes.encoder(), writes.store());
+    const HANDLE results = writer.resultsWaiting();
+    ASSERT_NE(results, nullptr);
+    writes.hold();
+    ASSERT_TRUE(writer.submit("0", tinyImage()));
+    EXPECT_EQ(WaitForSingleObject(results, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "signalled before any outcome";
+
+    writes.release();
+    ASSERT_EQ(WaitForSingleObject(results, 30000), WAIT_OBJECT_0);
+    EXPECT_EQ(resultLines(writer.takeResults()), numbers(0, 0));
+    EXPECT_EQ(WaitForSingleObject(results, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "still signalled once taken";
+}
+
 } // namespace

@@ -330,6 +330,31 @@ case_screenshot() {
   expect_exit_code 0
 }
 
+# F12 just before another window takes the focus (an editor): the screenshot is still reported,
+# and its notice leaves the title on time, while the program's window stays inactive.
+case_screenshot_inactive() {
+  run_folder
+  parvane_start "$run_dir" -- still.frag
+  wait_for_window
+  # Made first, so that taking the focus back to it is quick.
+  activate_other_window
+  activate_parvane
+  wait_until 10 "the still picture" still_shown
+
+  hold_keys F12
+  activate_other_window
+  wait_until 10 "one screenshot" screenshot_count_is 1
+  local name
+  name=$(screenshots)
+  wait_until 2 "the saved path in the title" window_title_is "$title - saved Screenshots\\$name"
+  wait_until 10 "the saved path on the error stream" grep -qF "Saved Screenshots\\$name" "$session_work/parvane.log"
+  wait_until 5 "the title without the notice" window_title_is "$title"
+  [ "$(xdotool getactivewindow)" = "$other_id" ] || fail "the other window lost the focus"
+  activate_parvane
+  hold_keys Escape
+  expect_exit_code 0
+}
+
 # A screenshot that cannot be written is reported, and the program goes on.
 case_screenshot_failure() {
   run_folder
@@ -355,6 +380,7 @@ case $session_name in
   render-rate) case_render_rate ;;
   render-console) case_render_console ;;
   screenshot) case_screenshot ;;
+  screenshot-inactive) case_screenshot_inactive ;;
   screenshot-failure) case_screenshot_failure ;;
   *) fail "no such case: $session_name" ;;
 esac

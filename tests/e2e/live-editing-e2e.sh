@@ -75,6 +75,19 @@ save_folder_again() {
   printf '%s' "$2" >"$1"
 }
 
+# Another folder with both shaders renamed into the place of the old one, which is renamed away
+# first, as a tool that writes the new folder beside the old and swaps the two.
+save_folder_swapped() {
+  local folder
+  folder=$(dirname "$1")
+  rm -rf "$folder.new" "$folder.old"
+  mkdir "$folder.new"
+  cp "$session_work/Parvane.vert" "$folder.new/Parvane.vert"
+  printf '%s' "$2" >"$folder.new/$(basename "$1")"
+  mv "$folder" "$folder.old"
+  mv "$folder.new" "$folder"
+}
+
 reports() {
   grep -c "$1" "$session_work/parvane.log" || true
 }
@@ -264,6 +277,7 @@ case $session_name in
   save-in-steps) case_save in_steps ;;
   save-twice) case_save twice ;;
   save-folder-again) case_save folder_again ;;
+  save-folder-swapped) case_save folder_swapped ;;
   fail-compile) case_failure compile ;;
   fail-link) case_failure link ;;
   fail-missing-file) case_failure missing_file ;;

@@ -2,26 +2,20 @@
 
 namespace {
 
-struct Search {
-    const char* caption;
-    HWND found;
-};
-
-BOOL CALLBACK findOwnBox(HWND window, LPARAM parameter)
+// This process's visible box with the caption. FindWindowEx compares the system's own copy of
+// each window's text; GetWindowText would send WM_GETTEXT to the thread that owns a window of
+// this process, and wait for as long as that thread pumps no messages, such as the test's thread
+// after a failed start that leaves its window, while it waits for this watcher to end.
+HWND findOwnBox(const char* caption)
 {
-    Search& search = *reinterpret_cast<Search*>(parameter);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char className[16] = {};
-    char title[256] = {};
-    GetClassNameA(window, className, sizeof className);
-    GetWindowTextA(window, title, sizeof title);
-    if (process == GetCurrentProcessId() && lstrcmpA(className, "#32770") == 0 &&
-        lstrcmpA(title, search.caption) == 0 && IsWindowVisible(window)) {
-        search.found = window;
-        return FALSE;
+    HWND box = nullptr;
+    while ((box = FindWindowExA(nullptr, box, "#32770", caption)) != nullptr) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(box, &process);
+        if (process == GetCurrentProcessId() && IsWindowVisible(box))
+            return box;
     }
-    return TRUE;
+    return nullptr;
 }
 
 } // namespace
@@ -41,17 +35,17 @@ void MessageBoxWatcher::watch()
 {
     const DWORD start = GetTickCount();
     while (!stopping && GetTickCount() - start < timeLimit) {
-        Search search = {caption.c_str(), nullptr};
-        EnumWindows(&findOwnBox, reinterpret_cast<LPARAM>(&search));
-        if (search.found != nullptr) {
+        const HWND box = findOwnBox(caption.c_str());
+        if (box != nullptr) {
             char text[4096] = {};
-            // The text of a message box is its static control 0xFFFF.
-            GetDlgItemTextA(search.found, 0xFFFF, text, sizeof text);
+            // The text of a message box is its static control 0xFFFF. Asking it is safe: a box
+            // that is shown has its thread in the box's own message loop.
+            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
             if (count == 0)
                 firstText = text;
             ++count;
-            PostMessageA(search.found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            while (IsWindow(search.found) && GetTickCount() - start < timeLimit)
+            PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            while (IsWindow(box) && GetTickCount() - start < timeLimit)
                 Sleep(10);
         }
         Sleep(20);
