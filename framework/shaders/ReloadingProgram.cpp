@@ -178,7 +178,7 @@ void ReloadingProgram::fail(const ShaderBuildFailure& failure)
     ShaderLogEntry error;
     error.message = "the file " + failure.reason;
     if (failure.reason.empty())
-        error = firstShaderError(failure.message);
+        error = failure.error.message.empty() ? firstShaderError(failure.message) : failure.error;
     const std::string status = shaderFailureStatus(where, error);
     showError(status);
     // The lines that the log names are those of the code at fault; a link has none.

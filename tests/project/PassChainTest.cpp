@@ -63,9 +63,6 @@ public:
         ShaderBuildFailure failure;
         if (!buildShaderPrograms(files, texts, programs, failure))
             throw std::runtime_error(failure.message);
-        std::string error;
-        if (!target.create(width, height, 0, error))
-            throw std::runtime_error(error);
         chain.use(texts.project, programs);
         resize(width, height);
     }
@@ -75,10 +72,11 @@ public:
         target.release();
     }
 
+    // The picture and the chain take the new size, as the window's client area does.
     void resize(int width, int height)
     {
         std::string error;
-        if (!chain.resize(width, height, error))
+        if (!target.create(width, height, 0, error) || !chain.resize(width, height, error))
             throw std::runtime_error(error);
         size[0] = width;
         size[1] = height;
@@ -99,7 +97,7 @@ public:
         return std::to_string(at[2]) + " " + std::to_string(at[1]) + " " + std::to_string(at[0]);
     }
     // Whether pixel (x, y) is within 2 of each of red, green and blue.
-    bool near(int x, int y, const int (&expected)[3]) const
+    bool close(int x, int y, const int (&expected)[3]) const
     {
         const std::uint8_t* at = &picture.pixels[static_cast<std::size_t>((y * picture.width + x) * 4)];
         const int read[3] = {at[2], at[1], at[0]};
@@ -253,7 +251,7 @@ TEST(PassChain, CubeFacesHoldTheirDirections)
     const int expected[7][3] = {{255, 128, 128}, {0, 128, 128}, {128, 255, 128}, {128, 0, 128},
                                 {128, 128, 255}, {128, 128, 0}, {201, 201, 201}};
     for (int x = 0; x < 7; ++x)
-        EXPECT_TRUE(drawn.near(x, 0, expected[x])) << x << ": " << drawn.pixel(x, 0);
+        EXPECT_TRUE(drawn.close(x, 0, expected[x])) << x << ": " << drawn.pixel(x, 0);
 }
 
 } // namespace
