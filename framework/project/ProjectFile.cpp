@@ -231,8 +231,8 @@ private:
         }
         name(pass, output, place);
 
-        const Json* code = optionalString(json, "code", place);
-        const Json* file = optionalString(json, "file", place);
+        const Json* code = optionalString(json, "code", pass.name);
+        const Json* file = optionalString(json, "file", pass.name);
         if (code != nullptr && file != nullptr)
             throw ProjectFault(pass.name, "gives both \"code\" and \"file\"");
         if (code == nullptr && file == nullptr)
