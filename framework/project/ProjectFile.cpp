@@ -174,7 +174,7 @@ struct Outputs {
 
 class ProjectReader {
 public:
-    ProjectReader(ShaderProject& project)
+    explicit ProjectReader(ShaderProject& project)
         : project(project)
     {
     }
@@ -338,10 +338,10 @@ private:
             throw ProjectFault(place, "channel " + channel.dump() + " is outside 0 to 3");
         input.channel = static_cast<int>(number);
 
-        const Json* kind = optionalString(json, "ctype", place);
-        if (kind == nullptr)
-            kind = &requiredOf(json, "type", &Json::is_string, "a string", place);
-        input.kindName = kind->get<std::string>();
+        const Json* kindName = optionalString(json, "ctype", place);
+        if (kindName == nullptr)
+            kindName = &requiredOf(json, "type", &Json::is_string, "a string", place);
+        input.kindName = kindName->get<std::string>();
         const Json* source = optionalString(json, "src", place);
         if (source == nullptr)
             source = optionalString(json, "filepath", place);
@@ -351,8 +351,7 @@ private:
         input.sampler = parseSampler(json, place);
 
         const std::string& k = input.kindName;
-        const bool cubeA = (k == "cubemap" || k == "buffer") && readsCubeA(input.id);
-        if (cubeA) {
+        if ((k == "cubemap" || k == "buffer") && readsCubeA(input.id)) {
             input.kind = ChannelKind::cubeA;
         } else if (k == "buffer") {
             input.kind = ChannelKind::buffer;
@@ -396,6 +395,7 @@ private:
 // The text parsed, or a fault with the line and column of a syntax error.
 Json parseJson(const std::string& text)
 {
+    const std::size_t start = text.compare(0, 3, byteOrderMark) == 0 ? 3 : 0;
     const Json::parser_callback_t limitNesting = [](int depth, Json::parse_event_t event, Json&) {
         if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
             depth >= maxNesting)
@@ -403,7 +403,7 @@ Json parseJson(const std::string& text)
         return true;
     };
     try {
-        return Json::parse(text, limitNesting);
+        return Json::parse(text.begin() + start, text.end(), limitNesting);
     } catch (const TooDeep&) {
         throw ProjectFault("", "nested deeper than " + std::to_string(maxNesting) + " levels");
     } catch (const Json::parse_error& error) {
@@ -422,6 +422,27 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// parseShaderProject with the fault alone, without the file's name in front.
+bool parseProject(const std::string& json, const std::string& path, ShaderProject& project, std::string& fault)
+{
+    project = ShaderProject();
+    project.path = path;
+    project.folder = folderOf(path);
+    try {
+        if (json.size() > maxProjectFileSize)
+            throw ProjectFault("", "larger than 16 MiB");
+        ProjectReader(project).read(parseJson(json));
+        return true;
+    } catch (const ProjectFault& found) {
+        fault = found.what();
+    } catch (const std::bad_alloc&) {
+        fault = "too large to read";
+    }
+    project = ShaderProject();
+    project.path = path;
+    return false;
+}
+
 } // namespace
 
 bool isProjectPath(const std::string& path)
@@ -436,25 +457,10 @@ bool isProjectPath(const std::string& path)
 
 bool parseShaderProject(const std::string& json, const std::string& path, ShaderProject& project, std::string& error)
 {
-    project = ShaderProject();
-    project.path = path;
-    project.folder = folderOf(path);
-    try {
-        if (json.size() > maxProjectFileSize)
-            throw ProjectFault("", "larger than 16 MiB");
-        std::string text = json;
-        skipByteOrderMark(text);
-        const Json root = parseJson(text);
-        ProjectReader(project).read(root);
+    std::string fault;
+    if (parseProject(json, path, project, fault))
         return true;
-    } catch (const ProjectFault& fault) {
-        error = path + ": " + fault.what();
-    } catch (const std::bad_alloc&) {
-        error = path + ": too large to read";
-    }
-    const std::string kept = project.path;
-    project = ShaderProject();
-    project.path = kept;
+    error = path + ": " + fault;
     return false;
 }
 
@@ -470,11 +476,11 @@ bool loadShaderProject(const std::string& path, ShaderProject& project, ShaderBu
         failure.message += read == SourceRead::missing ? "." : ": it " + failure.reason + ".";
         return false;
     }
-    std::string error;
-    if (!parseShaderProject(json, path, project, error)) {
+    std::string fault;
+    if (!parseProject(json, path, project, fault)) {
         failure.file = path;
-        failure.message = error;
-        failure.reason = error.substr(path.size() + 2);
+        failure.message = path + ": " + fault;
+        failure.reason = fault;
         return false;
     }
     for (ProjectPass& pass : project.passes) {
