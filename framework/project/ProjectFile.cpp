@@ -29,11 +29,16 @@ const char* const cubeAId = "4dX3Rr";
 
 const char* const bufferNames[4] = {"Buffer A", "Buffer B", "Buffer C", "Buffer D"};
 
-// A fault in the project, thrown where it is found and caught by parseShaderProject: the place
+std::string within(const std::string& place, const std::string& part)
+{
+    return place.empty() ? part : place + ": " + part;
+}
+
+// A fault in the project, thrown where it is found and caught by parseProject: the place
 // ("Image: channel 2") and what is wrong.
 struct ProjectFault : std::runtime_error {
     ProjectFault(const std::string& place, const std::string& what)
-        : std::runtime_error(place.empty() ? what : place + ": " + what)
+        : std::runtime_error(within(place, what))
     {
     }
 };
@@ -50,11 +55,6 @@ void skipByteOrderMark(std::string& text)
 std::string inQuotes(const std::string& text)
 {
     return "\"" + text + "\"";
-}
-
-std::string within(const std::string& place, const std::string& part)
-{
-    return place.empty() ? part : place + ": " + part;
 }
 
 // A member of an object, or null when it is not there or written as null.

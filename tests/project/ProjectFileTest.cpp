@@ -1,4 +1,5 @@
 #include "project/ProjectFile.h"
+#include "shaders/ShaderSource.h"
 
 #include "TestFolder.h"
 
@@ -439,6 +440,12 @@ TEST_F(ProjectFileLoad, ReadsPassFilesBesideTheProjectWithoutByteOrderMarks)
     EXPECT_EQ(project.passes[0].path, folder.path("bufferA.glsl"));
     EXPECT_EQ(project.passes[1].code, "inline");
     EXPECT_EQ(projectFiles(project), (std::vector<std::string>{folder.path("shader.json"), folder.path("bufferA.glsl")}));
+}
+
+TEST_F(ProjectFileLoad, ReadsAProjectOverTheShaderFileLimit)
+{
+    write("shader.json", passes(image) + std::string(maxShaderSourceSize + 1, '\n'));
+    EXPECT_TRUE(load("shader.json")) << failure.message;
 }
 
 TEST_F(ProjectFileLoad, FailsNamingAPassFileThatCannotBeRead)
