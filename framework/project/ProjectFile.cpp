@@ -87,9 +87,22 @@ const Json& requiredOf(const Json& object, const char* key, bool (Json::*is)() c
     return *value;
 }
 
+// A string with a NUL character (written \u0000) would be cut short where code reaches the driver
+// or a path reaches the system, so none is taken.
 const Json* optionalString(const Json& object, const char* key, const std::string& place)
 {
-    return optionalOf(object, key, &Json::is_string, "a string", place);
+    const Json* value = optionalOf(object, key, &Json::is_string, "a string", place);
+    if (value != nullptr && value->get_ref<const std::string&>().find('\0') != std::string::npos)
+        throw ProjectFault(place, inQuotes(key) + " holds a NUL character");
+    return value;
+}
+
+std::string requiredString(const Json& object, const char* key, const std::string& place)
+{
+    const Json* value = optionalString(object, key, place);
+    if (value == nullptr)
+        throw ProjectFault(place, "no " + inQuotes(key));
+    return value->get<std::string>();
 }
 
 const Json* optionalArray(const Json& object, const char* key, const std::string& place)
@@ -104,7 +117,7 @@ std::string idText(const Json& object, const std::string& place)
     if (id == nullptr)
         return std::string();
     if (id->is_string())
-        return id->get<std::string>();
+        return optionalString(object, "id", place)->get<std::string>();
     if (id->is_number_integer())
         return std::to_string(id->get<long long>());
     wrongType(place, "id", "a string or a whole number", *id);
@@ -215,7 +228,7 @@ private:
     {
         if (!json.is_object())
             throw ProjectFault(place, std::string("a pass should be an object, not ") + json.type_name());
-        const std::string typeName = requiredOf(json, "type", &Json::is_string, "a string", place).get<std::string>();
+        const std::string typeName = requiredString(json, "type", place);
         ProjectPass pass;
         if (!parsePassType(typeName, pass.type))
             throw ProjectFault(place, "unknown pass type " + inQuotes(typeName));
@@ -339,9 +352,7 @@ private:
         input.channel = static_cast<int>(number);
 
         const Json* kindName = optionalString(json, "ctype", place);
-        if (kindName == nullptr)
-            kindName = &requiredOf(json, "type", &Json::is_string, "a string", place);
-        input.kindName = kindName->get<std::string>();
+        input.kindName = kindName != nullptr ? kindName->get<std::string>() : requiredString(json, "type", place);
         const Json* source = optionalString(json, "src", place);
         if (source == nullptr)
             source = optionalString(json, "filepath", place);
