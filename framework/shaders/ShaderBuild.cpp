@@ -3,6 +3,7 @@
 #include "ShaderLog.h"
 #include "ShaderPrelude.h"
 #include "ShaderSource.h"
+#include "project/ProjectFile.h"
 
 #ifndef GL_SHADING_LANGUAGE_VERSION
 #define GL_SHADING_LANGUAGE_VERSION 0x8B8C
@@ -15,19 +16,6 @@ const char* const positionAttribute = "PositionNDC";
 namespace {
 
 const char* const builtInVertexName = "built-in vertex shader";
-
-bool readOne(const std::string& path, std::string& text, ShaderBuildFailure& failure)
-{
-    const SourceRead result = readShaderSource(path, text);
-    if (result == SourceRead::ok)
-        return true;
-    failure.file = path;
-    failure.reason = describeSourceRead(result);
-    failure.message = "Cannot load shader file \"" + path + "\"";
-    // A file that is not there reads as it always has; the other failures say what is wrong.
-    failure.message += result == SourceRead::missing ? "." : ": it " + failure.reason + ".";
-    return false;
-}
 
 // A fragment shader alone: a project of one Image pass, read from the file.
 ShaderProject singleFileProject(const std::string& file, const std::string& text)
@@ -190,13 +178,28 @@ bool buildOne(const ShaderFiles& files, const ShaderTexts& texts, const ProjectP
 
 } // namespace
 
+bool readShaderFile(const std::string& path, std::string& text, ShaderBuildFailure& failure)
+{
+    const SourceRead result = readShaderSource(path, text);
+    if (result == SourceRead::ok)
+        return true;
+    failure.file = path;
+    failure.reason = describeSourceRead(result);
+    failure.message = "Cannot load shader file \"" + path + "\"";
+    // A file that is not there reads as it always has; the other failures say what is wrong.
+    failure.message += result == SourceRead::missing ? "." : ": it " + failure.reason + ".";
+    return false;
+}
+
 bool readShaderFiles(const ShaderFiles& files, ShaderTexts& texts, ShaderBuildFailure& failure)
 {
     texts = ShaderTexts();
-    if (!files.vertex.empty() && !readOne(files.vertex, texts.vertex, failure))
+    if (!files.vertex.empty() && !readShaderFile(files.vertex, texts.vertex, failure))
         return false;
+    if (!files.project.empty())
+        return loadShaderProject(files.project, texts.project, failure);
     std::string fragment;
-    if (!readOne(files.fragment, fragment, failure))
+    if (!readShaderFile(files.fragment, fragment, failure))
         return false;
     texts.project = singleFileProject(files.fragment, fragment);
     return true;

@@ -47,6 +47,9 @@ struct ShaderBuildFailure {
     ShaderLogEntry error;
 };
 
+// Reads one shader file whole. False with the failure, which names the file.
+bool readShaderFile(const std::string& path, std::string& text, ShaderBuildFailure& failure);
+
 // Reads the vertex shader and the fragment shader or the project. False, naming the first file
 // that could not be read.
 bool readShaderFiles(const ShaderFiles& files, ShaderTexts& texts, ShaderBuildFailure& failure);
