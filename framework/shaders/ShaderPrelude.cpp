@@ -1,5 +1,7 @@
 #include "ShaderPrelude.h"
 
+#include "ZeroInitialise.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -206,7 +208,8 @@ std::string prepareFragmentShader(const std::string& source, int version)
     case FragmentForm::mainImage:
         // Four empty channels: many shaders sample a channel that they leave unused.
         return versionLine(version) + playgroundUniforms + channelDeclarations(PassSource().channels) + "out vec4 " +
-               outputName + ";\n" + lineReset(version) + source + passMain(PassSource::Kind::buffer);
+               outputName + ";\n" + lineReset(version) + zeroInitialiseLocals(source, {"mainImage"}) +
+               passMain(PassSource::Kind::buffer);
     case FragmentForm::webGL1:
         break;
     }
@@ -214,16 +217,18 @@ std::string prepareFragmentShader(const std::string& source, int version)
            "\n"
            "#define texture2D texture\n"
            "#define varying in\n"
-           "out vec4 " + outputName + ";\n" + lineReset(version) + source;
+           "out vec4 " + outputName + ";\n" + lineReset(version) + zeroInitialiseLocals(source, {});
 }
 
 std::string preparePassShader(const PassSource& pass, int version)
 {
     std::string prepared = versionLine(version) + playgroundUniforms + channelDeclarations(pass.channels) +
                            "out vec4 " + outputName + ";\n";
+    // The playgrounds start every variable at zero.
     if (!pass.common.empty())
-        prepared += lineSet(version, commonFirstLine(pass)) + pass.common + "\n";
-    return prepared + lineSet(version, 1) + pass.code + passMain(pass.kind);
+        prepared += lineSet(version, commonFirstLine(pass)) + zeroInitialiseLocals(pass.common, {}) + "\n";
+    return prepared + lineSet(version, 1) + zeroInitialiseLocals(pass.code, {"mainImage", "mainCubemap"}) +
+           passMain(pass.kind);
 }
 
 int commonFirstLine(const PassSource& pass)
