@@ -48,13 +48,11 @@ void Demo::init(int, char**)
 {
     // Nothing is watched while frames are rendered to files.
     const bool watch = !options.rendering();
-    shaders.load(hWnd, watch);
-    passes.use(shaders.project(), shaders.programs());
-
-    // A shader saved later is built again: the passes follow the new programs.
+    // The passes follow the programs, at start-up and after every save that builds.
     shaders.onProgramChanged = [this](const ShaderProject& project, PassPrograms& programs) {
-        passes.use(project, programs);
+        return passes.use(project, programs);
     };
+    shaders.load(hWnd, watch);
     if (watch)
         waitSource = &shaders;
 }

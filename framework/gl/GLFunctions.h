@@ -172,7 +172,12 @@ typedef std::ptrdiff_t GLsizeiptr;
     X(void, glGenerateMipmap, (GLenum target), (target))                                                   \
     X(void, glFramebufferTexture2D,                                                                        \
       (GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level),                   \
-      (target, attachment, textarget, texture, level))
+      (target, attachment, textarget, texture, level))                                                     \
+    X(void, glGetActiveUniform,                                                                            \
+      (GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size, GLenum* type,          \
+       GLchar* name),                                                                                      \
+      (program, index, bufSize, length, size, type, name))                                                 \
+    X(void, glUniform1ui, (GLint location, GLuint v0), (location, v0))
 
 #define TOVREL_DECLARE_GL_ENTRY_POINT(Result, name, Parameters, Arguments) Result name Parameters;
 TOVREL_GL_ENTRY_POINTS(TOVREL_DECLARE_GL_ENTRY_POINT)

@@ -49,8 +49,9 @@ void filterCubesSeamlessly()
 
 } // namespace
 
-void PassChain::use(const ShaderProject& project, PassPrograms& programs)
+std::string PassChain::use(const ShaderProject& project, PassPrograms& programs)
 {
+    std::string unset;
     quad.create(positionLocation);
     empty.create();
 
@@ -110,7 +111,11 @@ void PassChain::use(const ShaderProject& project, PassPrograms& programs)
         }
 
         const GLuint program = pass.program->handle();
-        pass.inputs.locate(program);
+        const std::string passUnset = pass.inputs.locate(program);
+        const std::string prefix = project.passes.size() > 1 ? project.passes[order[i]].name + ": " : std::string();
+        for (std::string::size_type start = 0, end; (end = passUnset.find('\n', start)) != std::string::npos;
+             start = end + 1)
+            unset += prefix + passUnset.substr(start, end + 1 - start);
         pass.channelResolution = glGetUniformLocation(program, "iChannelResolution");
         pass.cubeFace = glGetUniformLocation(program, cubeFaceUniform);
         glUseProgram(program);
@@ -143,6 +148,7 @@ void PassChain::use(const ShaderProject& project, PassPrograms& programs)
             cube.setMipmapped(cubeMipmaps);
         }
     }
+    return unset;
 }
 
 bool PassChain::resize(int newWidth, int newHeight, std::string& error)

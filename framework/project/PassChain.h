@@ -24,8 +24,10 @@ class PassChain {
 public:
     // Draws `project` with `programs` (its drawn passes' programs, as buildShaderPrograms gives
     // them) from now on; both must outlive their use. The targets of buffers that the project
-    // still draws keep their frames, the others go. The samplers are looked up here, once.
-    void use(const ShaderProject& project, PassPrograms& programs);
+    // still draws keep their frames, the others go. The inputs and samplers are looked up here,
+    // once. Returns the inputs that a pass declares with a type that cannot hold their values, a
+    // line each, named by the pass in a project of several; empty when none.
+    std::string use(const ShaderProject& project, PassPrograms& programs);
     // Makes the buffers' targets of `width` x `height`, if they are not of that size already; a
     // size of 0 (a minimised window) leaves them as they are. False with a message when the driver
     // cannot make them; the old ones stay then.

@@ -88,6 +88,7 @@ void ReloadingProgram::load(HWND titledWindow, bool watch)
     good = last.texts;
     watchFiles(good);
     reportWarnings(good.project);
+    warn();
 }
 
 void ReloadingProgram::release()
@@ -138,7 +139,7 @@ bool ReloadingProgram::reload()
          isEmpty(files.fragment, attempt.texts.project.passes[0].code, failure)))
         attempt.read = false;
     PassPrograms built;
-    if (!attempt.read || !build(attempt.texts, failure, built)) {
+    if (!attempt.read || !buildShaderPrograms(files, attempt.texts, built, failure)) {
         fail(failure);
         return false;
     }
@@ -147,32 +148,29 @@ bool ReloadingProgram::reload()
     current.swap(built);
     good = attempt.texts;
     reportWarnings(good.project);
-    if (onProgramChanged)
-        onProgramChanged(good.project, current);
+    showError(warn());
     for (std::unique_ptr<GLSLProgram>& program : built)
         program->release();
-    showError(std::string());
     reloadToAnnounce = true;
     return true;
 }
 
-bool ReloadingProgram::build(const ShaderTexts& texts, ShaderBuildFailure& failure, PassPrograms& built)
+std::string ReloadingProgram::warn()
 {
-    if (!buildShaderPrograms(files, texts, built, failure))
-        return false;
-    // Start-up draws with whatever links; a program that the geometry cannot feed would draw
-    // nothing, so a reload keeps the last good one instead.
-    for (std::unique_ptr<GLSLProgram>& program : built) {
-        if (program->attribLocation(positionAttribute) == -1) {
-            // The attribute is the vertex shader's; the built-in one always has it.
-            failure.file = files.vertex;
-            failure.source = texts.vertex;
-            failure.reason.clear();
-            failure.message = program->errorText();
-            return false;
-        }
-    }
-    return true;
+    // A vertex shader may place the geometry itself, from gl_VertexID, so a program without the
+    // attribute is drawn as start-up has always drawn it; a black picture is explained, though.
+    // The built-in vertex shader always has the attribute.
+    std::string warnings;
+    if (!files.vertex.empty() && current.back()->attribLocation(positionAttribute) == -1)
+        warnings += files.vertex + ": no input " + positionAttribute +
+                    ", so no vertex positions reach it; it draws only what it places itself\n";
+    if (onProgramChanged)
+        warnings += onProgramChanged(good.project, current);
+
+    std::string::size_type start = 0;
+    for (std::string::size_type end; (end = warnings.find('\n', start)) != std::string::npos; start = end + 1)
+        reportMessage("Shader warning - " + warnings.substr(start, end - start) + "\n");
+    return warnings.empty() ? std::string() : " - " + warnings.substr(0, warnings.find('\n'));
 }
 
 void ReloadingProgram::watchFiles(const ShaderTexts& texts)

@@ -143,6 +143,14 @@ const EntryPointCase entryPointCases[] = {
          glBlitFramebuffer(1, 2, 3, 4, 5, 6, 7, 8, GL_COLOR_BUFFER_BIT, GL_NEAREST);
          return CallOutcome{{1, 2, 3, 4, 5, 6, 7, 8, GL_COLOR_BUFFER_BIT, GL_NEAREST}, 0};
      }},
+    {"glGetActiveUniform",
+     [] {
+         static GLenum type;
+         glGetActiveUniform(30, 1, sizeof text, &length, &integer, &type, text);
+         return CallOutcome{
+             {30, 1, sizeof text, address(&length), address(&integer), address(&type), address(text)}, 0};
+     }},
+    {"glUniform1ui", [] { glUniform1ui(31, 5u); return CallOutcome{{31, 5}, 0}; }},
 };
 
 // The application's context on the fake driver, current.
