@@ -3,7 +3,7 @@
 #include "ErrorStream.h"
 #include "capture/RenderToFiles.h"
 #include "gl/GLFunctions.h"
-#include "input/Keyboard.h"
+#include "input/Input.h"
 
 #include <stdexcept>
 #include <string>
@@ -33,12 +33,15 @@ ShaderFiles shaderFilesFor(const CommandLine& options)
 
 const char* const Demo::keys = "  Esc                     quit\n"
                                "  Alt+Enter               full screen and back\n"
-                               "  Space                   pause and resume program time\n"
-                               "  Backspace               restart program time\n"
+                               "  Space                   pause and resume program time (unless a shader reads the keyboard)\n"
+                               "  Backspace               restart program time (unless a shader reads the keyboard)\n"
+                               "  Ctrl+Space              pause and resume program time, always\n"
+                               "  Ctrl+Backspace          restart program time, always\n"
                                "  F12                     save a screenshot in Screenshots\\\n";
 
 Demo::Demo(const CommandLine& options)
     : GL3Application("OpenGL 3 - Parvane"),
+      shaderReadsKeyboard(false),
       vertexArray(0),
       vertexBuffer(0),
       options(options),
@@ -47,6 +50,12 @@ Demo::Demo(const CommandLine& options)
       screenshots("Screenshots", "Parvane"),
       screenshotWanted(false)
 {
+    // What update() takes for the program never reaches a shader that reads the keyboard.
+    keyEvents.reserve(VK_ESCAPE);
+    keyEvents.reserve(VK_F12);
+    keyEvents.reserve(VK_RETURN, KeyEvents::altModifier);
+    keyEvents.reserve(VK_SPACE, KeyEvents::controlModifier);
+    keyEvents.reserve(VK_BACK, KeyEvents::controlModifier);
 }
 
 void Demo::init(int, char**)
@@ -127,12 +136,12 @@ void Demo::update(float)
     ProgramClock& clock = inputs.clock();
     clock.step();
 
-    const Keyboard& keyboard = Keyboard::instance();
     if ((keyboard.keyDown(VK_LMENU) || keyboard.keyDown(VK_RMENU)) && keyboard.keyPressed(VK_RETURN))
         toggleFullScreen();
-    if (keyboard.keyPressed(VK_SPACE))
+    const bool clockKeys = !shaderReadsKeyboard || keyboard.keyDown(VK_CONTROL);
+    if (clockKeys && keyboard.keyPressed(VK_SPACE))
         clock.togglePause();
-    if (keyboard.keyPressed(VK_BACK))
+    if (clockKeys && keyboard.keyPressed(VK_BACK))
         clock.restart();
     if (keyboard.keyPressed(VK_F12))
         screenshotWanted = true;

@@ -10,8 +10,9 @@
 // The Parvane demonstration: one quad over the whole client area, drawn with the shaders of
 // Content\Shaders (or those named on the command line), so that the fragment shader paints every
 // pixel. Alt+Enter toggles full screen; Esc quits; Space pauses program time, Backspace restarts
-// it; F12 saves a screenshot. A shader saved while the program runs is drawn from then on. With
-// --render, the frames are drawn offscreen into PNG files instead, and no window is shown.
+// it (Ctrl+Space and Ctrl+Backspace, too, and only these while a shader reads the keyboard); F12
+// saves a screenshot. A shader saved while the program runs is drawn from then on. With --render,
+// the frames are drawn offscreen into PNG files instead, and no window is shown.
 class Demo : public tovrel::GL3Application {
 public:
     explicit Demo(const tovrel::CommandLine& options = tovrel::CommandLine());
@@ -19,12 +20,18 @@ public:
     // The keys, a line each, for the usage.
     static const char* const keys;
 
+    // Set while a pass of the project reads the keyboard: Space and Backspace are the shader's
+    // then, and only Ctrl+Space and Ctrl+Backspace pause and restart program time.
+    bool shaderReadsKeyboard;
+
 protected:
     void init(int argc, char** argv) override;
     void render() override;
     void shutdown() override;
     void update(float step) override;
     int mainLoop() override;
+
+    tovrel::ProgramClock& programClock() { return inputs.clock(); }
 
 private:
     void createGeometry();
