@@ -33,10 +33,11 @@ ShaderFiles shaderFilesFor(const CommandLine& options)
 
 const char* const Demo::keys = "  Esc                     quit\n"
                                "  Alt+Enter               full screen and back\n"
-                               "  Space                   pause and resume program time (unless a shader reads the keyboard)\n"
-                               "  Backspace               restart program time (unless a shader reads the keyboard)\n"
-                               "  Ctrl+Space              pause and resume program time, always\n"
-                               "  Ctrl+Backspace          restart program time, always\n"
+                               "  Space                   pause and resume program time\n"
+                               "  Backspace               restart program time\n"
+                               "  Ctrl+Space              pause and resume, also while a shader reads the keyboard\n"
+                               "  Ctrl+Backspace          restart, also while a shader reads the keyboard\n"
+                               "                          (which then has Space and Backspace for itself)\n"
                                "  F12                     save a screenshot in Screenshots\\\n";
 
 Demo::Demo(const CommandLine& options)

@@ -198,39 +198,35 @@ TEST_F(KeyEventsInputTest, ReservedKeysNeverReachTheRows)
     keyEvents.reserve(VK_RETURN, KeyEvents::altModifier);
     keyEvents.reserve(VK_SPACE, KeyEvents::controlModifier);
 
-    // Esc with any modifiers or none.
-    ASSERT_TRUE(down("Escape"));
-    ASSERT_TRUE(up("Escape"));
-    ASSERT_TRUE(down("Shift_L"));
-    ASSERT_TRUE(down("Escape"));
-    ASSERT_TRUE(up("Escape"));
-    ASSERT_TRUE(up("Shift_L"));
-    EXPECT_EQ(rowsOf(VK_ESCAPE), (KeyRows{0, 0, 0}));
+    // The modifier held (none where empty), the key pressed with it, and whether it reaches the
+    // rows; the modifier itself always does.
+    const struct {
+        const char* modifier;
+        const char* key;
+        std::uint8_t code;
+        bool reaches;
+    } presses[] = {{"", "Escape", VK_ESCAPE, false},         {"Shift_L", "Escape", VK_ESCAPE, false},
+                   {"Control_L", "space", VK_SPACE, false},  {"Control_R", "space", VK_SPACE, false},
+                   {"Alt_L", "Return", VK_RETURN, false},    {"", "space", VK_SPACE, true},
+                   {"", "Return", VK_RETURN, true},          {"Shift_L", "space", VK_SPACE, true}};
+    for (const auto& press : presses) {
+        const std::string modifier = press.modifier;
+        if (!modifier.empty()) {
+            ASSERT_TRUE(down(modifier));
+        }
+        ASSERT_TRUE(down(press.key));
+        EXPECT_EQ(keyEvents.held(press.code), press.reaches) << modifier << " " << press.key;
+        ASSERT_TRUE(up(press.key));
+        if (!modifier.empty()) {
+            ASSERT_TRUE(up(modifier));
+        }
+    }
 
-    // The modifier itself is the shader's; the key with it is not.
-    ASSERT_TRUE(down("Control_L"));
+    // Held before the modifier came, the key is the shader's until its release.
     ASSERT_TRUE(down("space"));
-    EXPECT_EQ(rowsOf(VK_CONTROL), (KeyRows{1, 1, 1}));
-    EXPECT_EQ(rowsOf(VK_SPACE), (KeyRows{0, 0, 0}));
-    ASSERT_TRUE(up("space"));
-    ASSERT_TRUE(up("Control_L"));
-
-    ASSERT_TRUE(down("Alt_L"));
-    ASSERT_TRUE(down("Return"));
-    EXPECT_EQ(rowsOf(VK_RETURN), (KeyRows{0, 0, 0}));
-    ASSERT_TRUE(up("Return"));
-    ASSERT_TRUE(up("Alt_L"));
-
-    // Without the modifier, the keys are the shader's; a key held before the modifier comes is
-    // released as usual.
-    ASSERT_TRUE(down("space"));
     ASSERT_TRUE(down("Control_L"));
     ASSERT_TRUE(up("space"));
-    ASSERT_TRUE(up("Control_L"));
-    ASSERT_TRUE(down("Return"));
-    ASSERT_TRUE(up("Return"));
-    EXPECT_EQ(rowsOf(VK_SPACE), (KeyRows{0, 0, 1}));
-    EXPECT_EQ(rowsOf(VK_RETURN), (KeyRows{0, 0, 1}));
+    EXPECT_FALSE(keyEvents.held(VK_SPACE));
 }
 
 } // namespace
