@@ -31,6 +31,7 @@ protected:
     void update(float step) override;
     int mainLoop() override;
 
+    // The program time that the clock keys pause and restart.
     tovrel::ProgramClock& programClock() { return inputs.clock(); }
 
 private:

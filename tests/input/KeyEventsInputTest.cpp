@@ -134,13 +134,21 @@ TEST_F(KeyEventsInputTest, LosingTheFocusReleasesEveryKeyAndKeepsTheToggles)
     EXPECT_EQ(rowsOf('A'), (KeyRows{0, 0, 1}));
     EXPECT_EQ(rowsOf(VK_SHIFT), (KeyRows{0, 0, 1}));
 
-    // Back in the window with the key still down, only its auto-repeat comes: no press.
-    SetForegroundWindow(window.handle());
+    // Back in the window with the key still down, only its auto-repeat comes: no press. The
+    // window manager takes its time to hand the focus back on a busy machine: ask until it has.
+    DestroyWindow(other);
+    const HWND own = window.handle();
+    ::testing::AssertionResult back = ::testing::AssertionFailure();
+    for (int attempt = 0; attempt < 5 && !back; ++attempt) {
+        SetForegroundWindow(own);
+        back = window.pumpUntil([&] { return GetForegroundWindow() == own && GetFocus() == own; },
+                                "the focus back in the window", 1000);
+    }
+    ASSERT_TRUE(back);
     const int downs = window.received(WM_KEYDOWN);
     ASSERT_TRUE(window.pumpUntil([&] { return window.received(WM_KEYDOWN) >= downs + 2; },
                                  "the held key's auto-repeat in the window again"));
     EXPECT_EQ(rowsOf('A'), (KeyRows{0, 0, 1}));
-    DestroyWindow(other);
 }
 
 // Left and right Shift, Ctrl and Alt come as one generic code each; Alt and F10 come as system
