@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -199,11 +200,11 @@ TEST(DemoKeyEvents, ProgramKeysNeverReachTheRows)
                    {none, VK_BACK, true},           {leftAlt, VK_SPACE, true},        {none, VK_CONTROL, true},
                    {none, VK_MENU, true}};
     for (const auto& press : presses) {
-        holdKeys(press.modifiers + Keys{press.key});
-        tovrel::keyEvents.handleMsg(press.key == VK_MENU || press.modifiers == leftAlt || press.modifiers == rightAlt
-                                        ? WM_SYSKEYDOWN
-                                        : WM_KEYDOWN,
-                                    press.key, 0);
+        const Keys held = press.modifiers + Keys{press.key};
+        holdKeys(held);
+        // Keys with Alt, and Alt itself, come as system keys.
+        const bool alt = std::find(held.begin(), held.end(), VK_MENU) != held.end();
+        tovrel::keyEvents.handleMsg(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, press.key, 0);
         EXPECT_EQ(tovrel::keyEvents.held(press.key), press.reaches)
             << "key 0x" << std::hex << int(press.key) << " with " << std::dec << press.modifiers.size()
             << " modifier codes";
