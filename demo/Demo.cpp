@@ -3,7 +3,7 @@
 #include "ErrorStream.h"
 #include "capture/RenderToFiles.h"
 #include "gl/GLFunctions.h"
-#include "input/Keyboard.h"
+#include "input/Input.h"
 
 #include <stdexcept>
 #include <string>
@@ -32,25 +32,42 @@ const char* const Demo::keys = "  Esc                     quit\n"
                                "  Alt+Enter               full screen and back\n"
                                "  Space                   pause and resume program time\n"
                                "  Backspace               restart program time\n"
+                               "  Ctrl+Space              pause and resume, also while a shader reads the keyboard\n"
+                               "  Ctrl+Backspace          restart, also while a shader reads the keyboard\n"
+                               "                          (which then has Space and Backspace for itself)\n"
                                "  F12                     save a screenshot in Screenshots\\\n";
 
 Demo::Demo(const CommandLine& options)
     : GL3Application("OpenGL 3 - Parvane"),
+      shaderReadsKeyboard(false),
       options(options),
       title(windowTitle),
       shaders(shaderFilesFor(options), title),
       screenshots("Screenshots", "Parvane"),
       screenshotWanted(false)
 {
+    // What update() takes for the program never reaches a shader that reads the keyboard.
+    keyEvents.reserve(VK_ESCAPE);
+    keyEvents.reserve(VK_F12);
+    keyEvents.reserve(VK_RETURN, KeyEvents::altModifier);
+    keyEvents.reserve(VK_SPACE, KeyEvents::controlModifier);
+    keyEvents.reserve(VK_BACK, KeyEvents::controlModifier);
 }
 
 void Demo::init(int, char**)
 {
     // Nothing is watched while frames are rendered to files.
     const bool watch = !options.rendering();
+    // Frames rendered to files see no key pressed.
+    std::string error;
+    if (!keyboardTexture.create(watch ? &keyEvents : nullptr, error))
+        throw std::runtime_error(error);
+    passes.setKeyboard(keyboardTexture.channel());
     // The passes follow the programs, at start-up and after every save that builds.
     shaders.onProgramChanged = [this](const ShaderProject& project, PassPrograms& programs) {
-        return passes.use(project, programs);
+        const std::string unset = passes.use(project, programs);
+        shaderReadsKeyboard = passes.readsKeyboard();
+        return unset;
     };
     shaders.load(hWnd, watch);
     if (watch)
@@ -63,7 +80,9 @@ void Demo::render()
     std::string error;
     if (!passes.resize(windowWidth, windowHeight, error))
         throw std::runtime_error(error);
+    keyboardTexture.upload();
     passes.draw(inputs.nextLiveFrame(windowWidth, windowHeight, averageFrameTime, passes.wantsDate()));
+    keyboardTexture.frameDrawn();
 
     // The main loop swaps the buffers next: the back buffer still holds this frame.
     if (screenshotWanted) {
@@ -96,6 +115,7 @@ void Demo::shutdown()
     if (wglGetCurrentContext() != nullptr)
         glUseProgram(0);
     passes.release();
+    keyboardTexture.release();
     shaders.release();
 }
 
@@ -104,12 +124,12 @@ void Demo::update(float)
     ProgramClock& clock = inputs.clock();
     clock.step();
 
-    const Keyboard& keyboard = Keyboard::instance();
     if ((keyboard.keyDown(VK_LMENU) || keyboard.keyDown(VK_RMENU)) && keyboard.keyPressed(VK_RETURN))
         toggleFullScreen();
-    if (keyboard.keyPressed(VK_SPACE))
+    const bool clockKeys = !shaderReadsKeyboard || keyboard.keyDown(VK_CONTROL);
+    if (clockKeys && keyboard.keyPressed(VK_SPACE))
         clock.togglePause();
-    if (keyboard.keyPressed(VK_BACK))
+    if (clockKeys && keyboard.keyPressed(VK_BACK))
         clock.restart();
     if (keyboard.keyPressed(VK_F12))
         screenshotWanted = true;

@@ -104,6 +104,10 @@ std::string PassChain::use(const ShaderProject& project, PassPrograms& programs)
                 channel.buffer = input.buffer;
             } else if (input.kind == ChannelKind::cubeA && hasCube) {
                 channel.reads = Channel::Reads::cubeA;
+            } else if (input.kind == ChannelKind::keyboard) {
+                // Its texture is sampled as it is made, whatever the input's sampler says.
+                channel.reads = Channel::Reads::keyboard;
+                continue;
             } else {
                 continue;
             }
@@ -226,6 +230,20 @@ void PassChain::draw(const ShaderInputValues& values)
     glUseProgram(0);
 }
 
+void PassChain::setKeyboard(const ChannelTexture& texture)
+{
+    keyboard = texture;
+}
+
+bool PassChain::readsKeyboard() const
+{
+    for (const Pass& pass : passes)
+        for (const Channel& channel : pass.channels)
+            if (channel.reads == Channel::Reads::keyboard)
+                return true;
+    return false;
+}
+
 bool PassChain::wantsDate() const
 {
     for (const Pass& pass : passes)
@@ -275,10 +293,12 @@ void PassChain::bindChannels(const Pass& pass) const
         } else if (channel.reads == Channel::Reads::cubeA) {
             target = GL_TEXTURE_CUBE_MAP;
             texture = cube.latest();
+        } else if (channel.reads == Channel::Reads::keyboard && keyboard.texture != 0) {
+            texture = keyboard.texture;
         }
         glBindTexture(target, texture);
         // The filter is the reader's: set on the texture for each reader before it draws.
-        if (channel.reads != Channel::Reads::empty) {
+        if (channel.reads == Channel::Reads::buffer || channel.reads == Channel::Reads::cubeA) {
             glTexParameteri(target, GL_TEXTURE_MIN_FILTER, channel.minFilter);
             glTexParameteri(target, GL_TEXTURE_MAG_FILTER, channel.magFilter);
         }

@@ -35,14 +35,19 @@ public:
     // Draws a frame with `values` at the size given to resize. A frame whose index is that of the
     // frame before (program time paused) draws Image alone, from the buffers as they are.
     void draw(const ShaderInputValues& values);
+    // What channels of the keyboard kind read, from now on; until then they read as empty. The
+    // owner of the texture keeps it up to date.
+    void setKeyboard(const ChannelTexture& keyboard);
     // Whether some pass reads the local date (iDate).
     bool wantsDate() const;
+    // Whether some pass reads the keyboard.
+    bool readsKeyboard() const;
     // Deletes every texture, framebuffer and the quad; calling it again does nothing.
     void release();
 
 private:
     struct Channel {
-        enum class Reads { empty, buffer, cubeA } reads = Reads::empty;
+        enum class Reads { empty, buffer, cubeA, keyboard } reads = Reads::empty;
         int buffer = -1;
         GLint minFilter = GL_NEAREST;
         GLint magFilter = GL_NEAREST;
@@ -72,6 +77,7 @@ private:
     GLenum cubeWrap = GL_CLAMP_TO_EDGE;
     bool cubeMipmaps = false;
     EmptyChannel empty;
+    ChannelTexture keyboard;
     FullScreenQuad quad;
     int width = 0;
     int height = 0;
