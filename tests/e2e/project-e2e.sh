@@ -181,8 +181,8 @@ window_title_is() {
   [ "$seen" = "title \"$1\"" ]
 }
 
-# A save of a pass's file builds the project again: the picture follows it; a failure keeps the
-# last good picture and names the pass file's line in the title, until it is mended.
+# A save of a pass's file or of the project builds the project again: the picture follows it; a
+# failure keeps the last good picture and names the place in the title, until it is mended.
 case_live_edit_pass_file() {
   run_folder
   write_counter "$run_dir"
@@ -201,6 +201,12 @@ case_live_edit_pass_file() {
   printf 'void mainImage(out vec4 O, in vec2 U)\n{\n    O = vec4(0.0, 1.0, 0.0, 1.0);\n}\n' >"$run_dir/image.glsl"
   wait_until 10 "the window's own title" window_title_is "$title"
   wait_for_area "$area" "$green"
+  # A project file that does not parse names the place, as at start-up.
+  cp "$run_dir/count.json" "$run_dir/good.json"
+  printf '{"renderpass": [\n' >"$run_dir/count.json"
+  wait_until 10 "the project's fault in the title" title_names "$title - count.json: line 2, column 1: syntax error"
+  cp "$run_dir/good.json" "$run_dir/count.json"
+  wait_until 10 "the window's own title" window_title_is "$title"
   kill "$parvane_pid"
 }
 
