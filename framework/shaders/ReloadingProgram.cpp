@@ -2,6 +2,7 @@
 
 #include "ErrorStream.h"
 #include "ShaderLog.h"
+#include "project/ProjectFile.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -37,37 +38,65 @@ bool isEmpty(const std::string& file, const std::string& text, ShaderBuildFailur
 
 std::string describe(const ShaderFiles& files)
 {
-    return files.vertex.empty() ? files.fragment : files.vertex + " and " + files.fragment;
+    const std::string& shown = files.project.empty() ? files.fragment : files.project;
+    return files.vertex.empty() ? shown : files.vertex + " and " + shown;
+}
+
+// The files that a build read: the vertex shader, the fragment shader or the project and the
+// files of its passes.
+std::vector<std::string> filesRead(const ShaderFiles& files, const ShaderTexts& texts)
+{
+    std::vector<std::string> read;
+    if (!files.vertex.empty())
+        read.push_back(files.vertex);
+    if (files.project.empty()) {
+        read.push_back(files.fragment);
+        return read;
+    }
+    ShaderProject project = texts.project;
+    project.path = files.project;
+    for (const std::string& file : projectFiles(project))
+        read.push_back(file);
+    return read;
+}
+
+// What a project does not play, a line each.
+void reportWarnings(const ShaderProject& project)
+{
+    for (const std::string& warning : project.warnings)
+        reportMessage(warning + "\n");
 }
 
 } // namespace
 
-ReloadingProgram::ReloadingProgram(const ShaderFiles& files, const char* requiredAttribute, WindowTitle& title)
+ReloadingProgram::ReloadingProgram(const ShaderFiles& files, WindowTitle& title)
     : files(files),
-      requiredAttribute(requiredAttribute),
-      title(title),
-      current(new GLSLProgram)
+      title(title)
 {
 }
 
 void ReloadingProgram::load(HWND titledWindow, bool watch)
 {
     window = titledWindow;
+    watching = watch;
     // Opened before the first read: a save made in between is still seen.
-    if (watch)
-        watcher.watch(files.vertex.empty() ? std::vector<std::string>{files.fragment}
-                                           : std::vector<std::string>{files.vertex, files.fragment});
+    watchFiles(ShaderTexts());
     ShaderBuildFailure failure;
     last.read = readShaderFiles(files, last.texts, failure);
-    if (!last.read || !buildShaderProgram(files, last.texts, *current, failure))
+    if (!last.read || !buildShaderPrograms(files, last.texts, current, failure))
         throw std::runtime_error(failure.message);
+    good = last.texts;
+    watchFiles(good);
+    reportWarnings(good.project);
     warn();
 }
 
 void ReloadingProgram::release()
 {
     watcher.stop();
-    current->release();
+    for (std::unique_ptr<GLSLProgram>& program : current)
+        program->release();
+    current.clear();
 }
 
 DWORD ReloadingProgram::waitTimeout() const
@@ -99,22 +128,29 @@ bool ReloadingProgram::reload()
     if (unchanged)
         return false;
     last = attempt;
+    // A project that now names other files has them watched, good build or not.
+    if (attempt.read)
+        watchFiles(attempt.texts);
 
     // An editor that truncates a file before it writes it leaves it empty for a moment; a file
     // that stays so is a failure of its own, not the driver's.
-    if (attempt.read && (isEmpty(files.vertex, attempt.texts.vertex, failure) ||
-                         isEmpty(files.fragment, attempt.texts.fragment, failure)))
+    if (attempt.read && files.project.empty() &&
+        (isEmpty(files.vertex, attempt.texts.vertex, failure) ||
+         isEmpty(files.fragment, attempt.texts.project.passes[0].code, failure)))
         attempt.read = false;
-    std::unique_ptr<GLSLProgram> built(new GLSLProgram);
-    if (!attempt.read || !buildShaderProgram(files, attempt.texts, *built, failure)) {
-        fail(failure, attempt.texts);
+    PassPrograms built;
+    if (!attempt.read || !buildShaderPrograms(files, attempt.texts, built, failure)) {
+        fail(failure);
         return false;
     }
 
-    // The old program and its shaders go; program time, kept by the owner, goes on.
+    // The old programs and their shaders go; program time, kept by the owner, goes on.
     current.swap(built);
-    built->release();
+    good = attempt.texts;
+    reportWarnings(good.project);
     showError(warn());
+    for (std::unique_ptr<GLSLProgram>& program : built)
+        program->release();
     reloadToAnnounce = true;
     return true;
 }
@@ -125,11 +161,11 @@ std::string ReloadingProgram::warn()
     // attribute is drawn as start-up has always drawn it; a black picture is explained, though.
     // The built-in vertex shader always has the attribute.
     std::string warnings;
-    if (current->attribLocation(requiredAttribute) == -1)
-        warnings += files.vertex + ": no input " + requiredAttribute +
+    if (!files.vertex.empty() && current.back()->attribLocation(positionAttribute) == -1)
+        warnings += files.vertex + ": no input " + positionAttribute +
                     ", so no vertex positions reach it; it draws only what it places itself\n";
     if (onProgramChanged)
-        warnings += onProgramChanged(*current);
+        warnings += onProgramChanged(good.project, current);
 
     std::string::size_type start = 0;
     for (std::string::size_type end; (end = warnings.find('\n', start)) != std::string::npos; start = end + 1)
@@ -137,24 +173,30 @@ std::string ReloadingProgram::warn()
     return warnings.empty() ? std::string() : " - " + warnings.substr(0, warnings.find('\n'));
 }
 
-void ReloadingProgram::fail(const ShaderBuildFailure& failure, const ShaderTexts& texts)
+void ReloadingProgram::watchFiles(const ShaderTexts& texts)
+{
+    const std::vector<std::string> read = filesRead(files, texts);
+    if (!watching || read == watched)
+        return;
+    watched = read;
+    watcher.watch(watched);
+}
+
+void ReloadingProgram::fail(const ShaderBuildFailure& failure)
 {
     const std::string where = failure.file.empty() ? "link" : failure.file;
-    // The lines that the log names are those of the file that failed; a link has none.
-    std::string source;
-    if (!failure.file.empty() && failure.file == files.vertex)
-        source = texts.vertex;
-    else if (failure.file == files.fragment)
-        source = texts.fragment;
-    // A file that could not be read says so in a few words; the driver's errors by its first one.
+    // A file that could not be read says so in a few words, a project that does not parse names
+    // the place itself; the driver's errors by its first one.
     ShaderLogEntry error;
-    error.message = "the file " + failure.reason;
+    const bool placeGiven = failure.message == where + ": " + failure.reason;
+    error.message = placeGiven ? failure.reason : "the file " + failure.reason;
     if (failure.reason.empty())
-        error = firstShaderError(failure.message);
+        error = failure.error.message.empty() ? firstShaderError(failure.message) : failure.error;
     const std::string status = shaderFailureStatus(where, error);
     showError(status);
+    // The lines that the log names are those of the code at fault; a link has none.
     reportMessage("Shader reload failed" + status + "\nStill drawing with the last good program.\n" +
-                  quoteShaderLog(failure.message, source));
+                  quoteShaderLog(failure.message, failure.source));
 }
 
 void ReloadingProgram::showError(const std::string& status)

@@ -1,7 +1,9 @@
 #include "ShaderBuild.h"
 
+#include "ShaderLog.h"
 #include "ShaderPrelude.h"
 #include "ShaderSource.h"
+#include "project/ProjectFile.h"
 
 #ifndef GL_SHADING_LANGUAGE_VERSION
 #define GL_SHADING_LANGUAGE_VERSION 0x8B8C
@@ -9,21 +11,82 @@
 
 namespace tovrel {
 
+const char* const positionAttribute = "PositionNDC";
+
 namespace {
 
 const char* const builtInVertexName = "built-in vertex shader";
 
-bool readOne(const std::string& path, std::string& text, ShaderBuildFailure& failure)
+// A fragment shader alone: a project of one Image pass, read from the file.
+ShaderProject singleFileProject(const std::string& file, const std::string& text)
 {
-    const SourceRead result = readShaderSource(path, text);
-    if (result == SourceRead::ok)
-        return true;
-    failure.file = path;
-    failure.reason = describeSourceRead(result);
-    failure.message = "Cannot load shader file \"" + path + "\"";
-    // A file that is not there reads as it always has; the other failures say what is wrong.
-    failure.message += result == SourceRead::missing ? "." : ": it " + failure.reason + ".";
-    return false;
+    ShaderProject project;
+    project.path = file;
+    ProjectPass image;
+    image.name = "Image";
+    image.file = file;
+    image.path = file;
+    image.code = text;
+    project.passes.push_back(image);
+    return project;
+}
+
+// What messages call a pass: its file, or the project and the pass's name for inline code.
+std::string passPlace(const ShaderProject& project, const ProjectPass& pass)
+{
+    return pass.file.empty() ? project.path + ": " + pass.name : pass.file;
+}
+
+const ProjectPass* commonPass(const ShaderProject& project)
+{
+    for (const ProjectPass& pass : project.passes)
+        if (pass.type == PassType::common)
+            return &pass;
+    return nullptr;
+}
+
+ChannelSamplerType samplerType(ChannelKind kind)
+{
+    switch (kind) {
+    case ChannelKind::cubeA:
+    case ChannelKind::cubemap:
+        return ChannelSamplerType::samplerCube;
+    case ChannelKind::volume:
+        return ChannelSamplerType::sampler3D;
+    default:
+        return ChannelSamplerType::sampler2D;
+    }
+}
+
+// False with the failure for an input that this program cannot play yet.
+bool inputsPlayable(const ShaderProject& project, const ProjectPass& pass, ShaderBuildFailure& failure)
+{
+    for (const ChannelInput& input : pass.inputs) {
+        if (input.kind != ChannelKind::texture && input.kind != ChannelKind::cubemap &&
+            input.kind != ChannelKind::volume)
+            continue;
+        failure.file = project.path;
+        failure.reason.clear();
+        failure.message = project.path + ": " + pass.name + ": iChannel" + std::to_string(input.channel) + " reads " +
+                          input.kindName + " \"" + input.source + "\"; textures are not supported yet.";
+        return false;
+    }
+    return true;
+}
+
+// What the fragment shader of a project's pass is made of.
+PassSource passSource(const ShaderProject& project, const ProjectPass& pass)
+{
+    PassSource source;
+    source.kind = pass.type == PassType::buffer    ? PassSource::Kind::buffer
+                  : pass.type == PassType::cubemap ? PassSource::Kind::cubemap
+                                                   : PassSource::Kind::image;
+    if (const ProjectPass* common = commonPass(project))
+        source.common = common->code;
+    source.code = pass.code;
+    for (const ChannelInput& input : pass.inputs)
+        source.channels[input.channel] = samplerType(input.kind);
+    return source;
 }
 
 // Compiles one shader. A failure that left no message (the driver took no shader or no source)
@@ -46,35 +109,129 @@ bool compileOne(GLSLProgram& program, const std::string& name, const std::string
     return false;
 }
 
-} // namespace
-
-bool readShaderFiles(const ShaderFiles& files, ShaderTexts& texts, ShaderBuildFailure& failure)
+// The pass's pieces as the driver counts their lines: its own code from line 1, Common's from
+// its first line on, the lines between empty.
+std::string countedLines(const PassSource& source)
 {
-    texts = ShaderTexts();
-    if (!files.vertex.empty() && !readOne(files.vertex, texts.vertex, failure))
-        return false;
-    return readOne(files.fragment, texts.fragment, failure);
+    std::string lines = source.code;
+    if (source.common.empty())
+        return lines;
+    int line = 1;
+    for (char c : lines)
+        line += c == '\n' ? 1 : 0;
+    lines += std::string(static_cast<std::size_t>(commonFirstLine(source) - line), '\n');
+    return lines + source.common;
 }
 
-bool buildShaderProgram(const ShaderFiles& files, const ShaderTexts& texts, GLSLProgram& program,
-                        ShaderBuildFailure& failure)
+// A project's pass that the driver refused: the piece that the first error's line falls in (the
+// pass's code or Common's) is the one at fault, and the message starts with its place and line.
+void blamePiece(const ShaderProject& project, const ProjectPass& pass, const PassSource& source,
+                ShaderBuildFailure& failure)
 {
-    const char* shadingLanguage = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
-    const std::string fragment = prepareFragmentShader(texts.fragment, preludeVersion(shadingLanguage));
+    ShaderLogEntry& error = failure.error;
+    error = firstShaderError(failure.message);
+    const ProjectPass* common = commonPass(project);
+    const int commonLine = commonFirstLine(source);
+    const bool inCommon = common != nullptr && error.line >= commonLine;
+    if (inCommon)
+        error.line -= commonLine - 1;
+    failure.file = passPlace(project, inCommon ? *common : pass);
+    failure.source = countedLines(source);
+    if (!error.message.empty())
+        failure.message = shaderFailureStatus(failure.file, error).substr(3) + "\n\n" + failure.message;
+}
 
+bool buildOne(const ShaderFiles& files, const ShaderTexts& texts, const ProjectPass& pass, int version,
+              GLSLProgram& program, ShaderBuildFailure& failure)
+{
+    const PassSource source = passSource(texts.project, pass);
+    const std::string fragment =
+        files.project.empty() ? prepareFragmentShader(pass.code, version) : preparePassShader(source, version);
+    const std::string fragmentName = passPlace(texts.project, pass);
     const bool vertexCompiled =
         files.vertex.empty()
             ? compileOne(program, builtInVertexName, builtInVertexShader(versionDirective(fragment)), GL_VERTEX_SHADER,
                          failure)
             : compileOne(program, files.vertex, withoutByteOrderMark(texts.vertex), GL_VERTEX_SHADER, failure);
-    if (!vertexCompiled || !compileOne(program, files.fragment, fragment, GL_FRAGMENT_SHADER, failure))
+    if (!vertexCompiled) {
+        failure.source = texts.vertex;
         return false;
+    }
+    if (!compileOne(program, fragmentName, fragment, GL_FRAGMENT_SHADER, failure)) {
+        failure.source = pass.code;
+        if (!files.project.empty())
+            blamePiece(texts.project, pass, source, failure);
+        return false;
+    }
+    // Every program takes the corners at one location, so that one vertex array serves them all.
+    glBindAttribLocation(program.handle(), positionLocation, positionAttribute);
     if (!program.link()) {
-        failure.file.clear();
+        // A project names the pass whose program did not link.
+        failure.file = files.project.empty() ? std::string() : fragmentName;
         failure.reason.clear();
+        failure.source.clear();
         failure.message = program.errorText();
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool readShaderFile(const std::string& path, std::string& text, ShaderBuildFailure& failure)
+{
+    const SourceRead result = readShaderSource(path, text);
+    if (result == SourceRead::ok)
+        return true;
+    failure.file = path;
+    failure.reason = describeSourceRead(result);
+    failure.message = "Cannot load shader file \"" + path + "\"";
+    // A file that is not there reads as it always has; the other failures say what is wrong.
+    failure.message += result == SourceRead::missing ? "." : ": it " + failure.reason + ".";
+    return false;
+}
+
+bool readShaderFiles(const ShaderFiles& files, ShaderTexts& texts, ShaderBuildFailure& failure)
+{
+    texts = ShaderTexts();
+    if (!files.vertex.empty() && !readShaderFile(files.vertex, texts.vertex, failure))
+        return false;
+    if (!files.project.empty())
+        return loadShaderProject(files.project, texts.project, failure);
+    std::string fragment;
+    if (!readShaderFile(files.fragment, fragment, failure))
+        return false;
+    texts.project = singleFileProject(files.fragment, fragment);
+    return true;
+}
+
+std::vector<std::size_t> drawnPasses(const ShaderProject& project)
+{
+    std::vector<std::size_t> order;
+    for (PassType type : {PassType::buffer, PassType::cubemap, PassType::image})
+        for (std::size_t i = 0; i < project.passes.size(); ++i)
+            if (project.passes[i].type == type)
+                order.push_back(i);
+    return order;
+}
+
+bool buildShaderPrograms(const ShaderFiles& files, const ShaderTexts& texts, PassPrograms& programs,
+                         ShaderBuildFailure& failure)
+{
+    programs.clear();
+    const char* shadingLanguage = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
+    const int version = preludeVersion(shadingLanguage);
+    PassPrograms built;
+    for (std::size_t index : drawnPasses(texts.project)) {
+        const ProjectPass& pass = texts.project.passes[index];
+        if (!inputsPlayable(texts.project, pass, failure))
+            return false;
+        built.emplace_back(new GLSLProgram);
+        // The programs built so far go with `built`.
+        if (!buildOne(files, texts, pass, version, *built.back(), failure))
+            return false;
+    }
+    programs.swap(built);
     return true;
 }
 

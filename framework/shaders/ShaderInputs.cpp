@@ -129,11 +129,11 @@ void setLocalDate(float date[4])
 
 } // namespace
 
-std::string ShaderInputs::locate(GLuint program)
+std::string ShaderInputs::Locations::locate(GLuint program)
 {
     for (int input = 0; input < inputCount; ++input) {
-        locations_[input] = program == 0 ? -1 : glGetUniformLocation(program, inputKinds[input].name);
-        types_[input] = inputKinds[input].type;
+        at[input] = program == 0 ? -1 : glGetUniformLocation(program, inputKinds[input].name);
+        types[input] = inputKinds[input].type;
     }
     if (program == 0)
         return std::string();
@@ -156,21 +156,21 @@ std::string ShaderInputs::locate(GLuint program)
             uniform.resize(uniform.size() - 3);
         for (int input = 0; input < inputCount; ++input)
             if (uniform == inputKinds[input].name)
-                types_[input] = type;
+                types[input] = type;
     }
 
     std::string unset;
     for (int input = 0; input < inputCount; ++input) {
-        if (locations_[input] == -1 || holds(types_[input], inputKinds[input].type))
+        if (at[input] == -1 || holds(types[input], inputKinds[input].type))
             continue;
-        unset += std::string(inputKinds[input].name) + ": declared as " + typeName(types_[input]) +
+        unset += std::string(inputKinds[input].name) + ": declared as " + typeName(types[input]) +
                  ", which cannot hold its " + typeName(inputKinds[input].type) + " value; it is not set\n";
-        locations_[input] = -1;
+        at[input] = -1;
     }
     return unset;
 }
 
-void ShaderInputs::applyLive(int width, int height, float averageFrameTime)
+const ShaderInputValues& ShaderInputs::nextLiveFrame(int width, int height, float averageFrameTime, bool dateWanted)
 {
     const ProgramClock::Frame frame = clock_.nextFrame();
     values_.time = frame.time;
@@ -186,13 +186,13 @@ void ShaderInputs::applyLive(int width, int height, float averageFrameTime)
     values_.cursor[1] = mouse_.uMouse()[1];
 
     // The clock is asked only for a program that reads it.
-    if (declares(iDate))
+    if (dateWanted)
         setLocalDate(values_.date);
     values_.frameRate = averageFrameTime > 0.0f ? 1.0f / averageFrameTime : 0.0f;
-    apply();
+    return values_;
 }
 
-void ShaderInputs::applyOffscreen(int n, int width, int height)
+const ShaderInputValues& ShaderInputs::nextOffscreenFrame(int n, int width, int height)
 {
     // At 60 frames per second the step is the live clock's, updateStep.
     const float step = offscreenRate_.step();
@@ -203,22 +203,22 @@ void ShaderInputs::applyOffscreen(int n, int width, int height)
     setResolution(values_, width, height);
     values_.date[3] = values_.time;
     values_.frameRate = static_cast<float>(offscreenRate_.perSecond());
-    apply();
+    return values_;
 }
 
-void ShaderInputs::apply() const
+void ShaderInputs::apply(const Locations& locations, const ShaderInputValues& values, const float* resolution)
 {
-    const ShaderInputValues& values = values_;
-    const GLint* at = locations_;
-    const GLenum* type = types_;
-    setFloats(at[iResolution], type[iResolution], values.resolution);
+    const GLint* at = locations.at;
+    const GLenum* type = locations.types;
+    const float* size = resolution != nullptr ? resolution : values.resolution;
+    setFloats(at[iResolution], type[iResolution], size);
     setFloats(at[iTime], type[iTime], &values.time);
     setFloats(at[iTimeDelta], type[iTimeDelta], &values.timeDelta);
     setCount(at[iFrame], type[iFrame], values.frame);
     setFloats(at[iMouse], type[iMouse], values.mouse);
     setFloats(at[iDate], type[iDate], values.date);
     setFloats(at[iFrameRate], type[iFrameRate], &values.frameRate);
-    setFloats(at[u_resolution], type[u_resolution], values.resolution);
+    setFloats(at[u_resolution], type[u_resolution], size);
     setFloats(at[u_time], type[u_time], &values.time);
     setFloats(at[u_mouse], type[u_mouse], values.cursor);
 }

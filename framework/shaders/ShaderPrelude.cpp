@@ -1,5 +1,7 @@
 #include "ShaderPrelude.h"
 
+#include "ZeroInitialise.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +26,23 @@ uniform float iFrameRate;
 uniform vec2 u_resolution;
 uniform float u_time;
 uniform vec2 u_mouse;
+uniform vec3 iChannelResolution[4];
+uniform float iChannelTime[4];
+uniform float iSampleRate;
+#define HW_PERFORMANCE 1
 )";
+
+const char* const samplerNames[] = {"sampler2D", "samplerCube", "sampler3D"};
+
+// The channels' declarations, each of the sampler type of what it holds.
+std::string channelDeclarations(const ChannelSamplerType (&channels)[4])
+{
+    std::string declarations;
+    for (int channel = 0; channel < 4; ++channel)
+        declarations += std::string("uniform ") + samplerNames[static_cast<int>(channels[channel])] + " iChannel" +
+                        std::to_string(channel) + ";\n";
+    return declarations;
+}
 
 // What the WebGL 1 form's names stand for in the modern form.
 struct Definition {
@@ -274,12 +292,58 @@ std::string lineReset(int version)
     return version < 330 ? "#line 0\n" : "#line 1\n";
 }
 
+// Makes the next line of the source line `line` (see lineReset).
+std::string lineSet(int version, int line)
+{
+    return "#line " + std::to_string(version < 330 ? line - 1 : line) + "\n";
+}
+
+int lineCount(const std::string& text)
+{
+    int lines = 1;
+    for (char c : text)
+        lines += c == '\n' ? 1 : 0;
+    return lines;
+}
+
+// A main that runs `call` with `colour` set to opaque black, then writes `output`.
+std::string mainWith(const std::string& call, const char* output)
+{
+    return std::string("\nvoid main()\n"
+                       "{\n"
+                       "    vec4 colour = vec4(0.0, 0.0, 0.0, 1.0);\n") +
+           call + "    " + outputName + " = " + output + ";\n}\n";
+}
+
+// The main of each kind of pass, after the pass's code.
+std::string passMain(PassSource::Kind kind)
+{
+    const std::string face = cubeFaceUniform;
+    switch (kind) {
+    case PassSource::Kind::image:
+        return mainWith("    mainImage(colour, gl_FragCoord.xy);\n", "vec4(colour.rgb, 1.0)");
+    case PassSource::Kind::buffer:
+        break;
+    case PassSource::Kind::cubemap:
+        // The direction through the pixel's centre, across the face from its corners.
+        return "\nuniform vec3 " + face + "[4];" +
+               mainWith("    vec2 uv = gl_FragCoord.xy / iResolution.xy;\n"
+                        "    vec3 direction = normalize(mix(mix(" + face + "[0], " + face + "[1], uv.x), mix(" + face +
+                            "[3], " + face + "[2], uv.x), uv.y));\n"
+                            "    mainCubemap(colour, gl_FragCoord.xy, vec3(0.0), direction);\n",
+                        "colour");
+    }
+    return mainWith("    mainImage(colour, gl_FragCoord.xy);\n", "colour");
+}
+
 std::string versionLine(int version)
 {
     return "#version " + std::to_string(version) + "\n";
 }
 
 } // namespace
+
+const char* const cubeFaceUniform = "parvaneCubeFace";
 
 FragmentForm fragmentForm(const std::string& source)
 {
@@ -310,18 +374,34 @@ std::string prepareFragmentShader(const std::string& source, int version)
         return text;
     const LeadingExtensions extensions = takeLeadingExtensions(text);
     std::string prepared = versionLine(version) + extensions.directives;
+    // The playgrounds start every variable at zero.
     if (form == FragmentForm::mainImage)
-        return prepared + playgroundUniforms + "out vec4 " + outputName + ";\n" + lineReset(version) +
-               extensions.rest +
-               "\nvoid main()\n"
-               "{\n"
-               "    vec4 colour = vec4(0.0, 0.0, 0.0, 1.0);\n"
-               "    mainImage(colour, gl_FragCoord.xy);\n"
-               "    " + outputName + " = colour;\n"
-               "}\n";
+        // Four empty channels: many shaders sample a channel that they leave unused.
+        return prepared + playgroundUniforms + channelDeclarations(PassSource().channels) + "out vec4 " + outputName +
+               ";\n" + lineReset(version) + zeroInitialiseLocals(extensions.rest, {"mainImage"}) +
+               passMain(PassSource::Kind::buffer);
     for (const Definition& definition : webGL1Definitions)
         prepared += std::string("#define ") + definition.name + " " + definition.value + "\n";
-    return prepared + "out vec4 " + outputName + ";\n" + lineReset(version) + extensions.rest;
+    return prepared + "out vec4 " + outputName + ";\n" + lineReset(version) + zeroInitialiseLocals(extensions.rest, {});
+}
+
+std::string preparePassShader(const PassSource& pass, int version)
+{
+    // The #extension lines of Common and of the pass go above everything inserted.
+    const LeadingExtensions common = takeLeadingExtensions(pass.common);
+    const LeadingExtensions code = takeLeadingExtensions(pass.code);
+    std::string prepared = versionLine(version) + common.directives + code.directives + playgroundUniforms +
+                           channelDeclarations(pass.channels) + "out vec4 " + outputName + ";\n";
+    if (!pass.common.empty())
+        prepared += lineSet(version, commonFirstLine(pass)) + zeroInitialiseLocals(common.rest, {}) + "\n";
+    return prepared + lineSet(version, 1) + zeroInitialiseLocals(code.rest, {"mainImage", "mainCubemap"}) +
+           passMain(pass.kind);
+}
+
+int commonFirstLine(const PassSource& pass)
+{
+    const int last = lineCount(pass.code) + lineCount(passMain(pass.kind));
+    return (last / 1000 + 1) * 1000 + 1;
 }
 
 std::string withoutByteOrderMark(const std::string& source)

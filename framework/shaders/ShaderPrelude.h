@@ -13,6 +13,7 @@ namespace tovrel {
 // - One with its own main but no #version (the WebGL 1 form: gl_FragColor, texture2D, varying)
 //   gets a #version and definitions that map those onto their modern forms.
 // In both wrapped forms a #line directive makes the driver's error lines those of the user's file.
+// A project's passes are always wrapped, by their kind (preparePassShader).
 // A leading UTF-8 byte order mark, which editors on Windows write for "UTF-8 with signature", is
 // dropped first: the driver takes it for code.
 
@@ -31,6 +32,36 @@ int preludeVersion(const char* shadingLanguageVersion);
 // The source to compile for the fragment shader `source`, wrapped for `version` as above.
 std::string prepareFragmentShader(const std::string& source, int version);
 
+// The sampler a channel is declared with, by what it holds: an image or a buffer (and an empty
+// channel), a cube map (and Cube A), a volume.
+enum class ChannelSamplerType { sampler2D, samplerCube, sampler3D };
+
+// One pass of a project, as its fragment shader is made: its own code and Common's, what its
+// channels hold, and how it is called.
+struct PassSource {
+    enum class Kind {
+        image,   // mainImage; alpha written as 1
+        buffer,  // mainImage; all four channels kept
+        cubemap, // mainCubemap, for one face at a time
+    };
+    Kind kind = Kind::image;
+    std::string common; // empty when the project has no Common pass
+    std::string code;
+    ChannelSamplerType channels[4] = {ChannelSamplerType::sampler2D, ChannelSamplerType::sampler2D,
+                                      ChannelSamplerType::sampler2D, ChannelSamplerType::sampler2D};
+};
+
+// The fragment shader of a pass for `version`: the playground uniforms, the channels typed as
+// `pass` says, Common's code, the pass's code, and a main that calls it. A Cube A pass reads the
+// corners of the face being drawn from the uniform array `cubeFaceUniform`.
+std::string preparePassShader(const PassSource& pass, int version);
+extern const char* const cubeFaceUniform;
+
+// The line that Common's code starts at in the driver's count. The pass's own code counts from
+// line 1, and Common's from a round number beyond its last line, so a line of the driver's log
+// names one of them: below this line the pass's own, from it on Common's. (A #line directive's
+// source string number would say it directly, but Mesa does not report it reliably.)
+int commonFirstLine(const PassSource& pass);
 // `source` without a leading UTF-8 byte order mark; its lines keep their numbers.
 std::string withoutByteOrderMark(const std::string& source);
 

@@ -8,7 +8,7 @@
 // The driver
 // - exports the OpenGL 1.1 and WGL functions of the system library that the framework imports
 //   (glClear, glClearColor, glViewport, glDrawArrays, glGetString, glGetIntegerv, glGetError,
-//   glPixelStorei, glReadPixels, wglCreateContext,
+//   glEnable, the texture functions, glPixelStorei, glReadPixels, wglCreateContext,
 //   wglDeleteContext, wglMakeCurrent, wglGetCurrentContext, wglGetCurrentDC, wglGetProcAddress)
 //   and the five that Wine's gdi32 routes ChoosePixelFormat, SetPixelFormat, DescribePixelFormat,
 //   GetPixelFormat and SwapBuffers into;
@@ -59,6 +59,8 @@ enum FakeGLFailure {
     fakeglZeroShaderSourceLength = 1 << 5,
     // glDrawArrays flags GL_OUT_OF_MEMORY, which glGetError gives once.
     fakeglDrawOutOfMemory = 1 << 6,
+    // glTexImage2D of a GL_RGBA32F texture flags GL_OUT_OF_MEMORY, which glGetError gives next.
+    fakeglOutOfMemoryFloatTextures = 1 << 7,
 };
 
 enum { fakeglOrdinaryPixelFormat = 1 };

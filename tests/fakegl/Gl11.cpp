@@ -9,6 +9,10 @@ using namespace fakegl;
 
 namespace {
 
+const GLint GL_RGBA32F_FORMAT = 0x8814;
+
+GLuint nextTextureName = 1;
+
 // Colours as thousandths in the record.
 int thousandths(GLclampf value)
 {
@@ -27,6 +31,47 @@ void APIENTRY glClear(GLbitfield mask)
 void APIENTRY glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha)
 {
     recordCall("glClearColor", thousandths(red), thousandths(green), thousandths(blue), thousandths(alpha));
+}
+
+void APIENTRY glEnable(GLenum capability)
+{
+    recordCall("glEnable", capability);
+}
+
+void APIENTRY glGenTextures(GLsizei n, GLuint* textures)
+{
+    recordCall("glGenTextures", n, textures);
+    for (GLsizei i = 0; i < n; ++i)
+        textures[i] = nextTextureName++;
+}
+
+void APIENTRY glDeleteTextures(GLsizei n, const GLuint* textures)
+{
+    recordCall("glDeleteTextures", n, textures);
+}
+
+void APIENTRY glBindTexture(GLenum target, GLuint texture)
+{
+    recordCall("glBindTexture", target, texture);
+}
+
+void APIENTRY glTexParameteri(GLenum target, GLenum name, GLint value)
+{
+    recordCall("glTexParameteri", target, name, value);
+}
+
+void APIENTRY glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                           GLint border, GLenum format, GLenum type, const void* pixels)
+{
+    recordCall("glTexImage2D", target, level, internalFormat, width, height, border, format, type, pixels);
+    if (internalFormat == GL_RGBA32F_FORMAT && script.fails(fakeglOutOfMemoryFloatTextures))
+        errorFlag = GL_OUT_OF_MEMORY;
+}
+
+void APIENTRY glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                              GLenum format, GLenum type, const void* pixels)
+{
+    recordCall("glTexSubImage2D", target, level, x, y, width, height, format, type, pixels);
 }
 
 void APIENTRY glViewport(GLint x, GLint y, GLsizei width, GLsizei height)

@@ -392,6 +392,31 @@ void APIENTRY blitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1
     recordCall("glBlitFramebuffer", srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter);
 }
 
+void APIENTRY bindAttribLocation(GLuint program, GLuint index, const GLchar* name)
+{
+    setText(recordCall("glBindAttribLocation", program, index), name);
+}
+
+void APIENTRY activeTexture(GLenum texture)
+{
+    recordCall("glActiveTexture", texture);
+}
+
+void APIENTRY uniform3fv(GLint location, GLsizei count, const GLfloat* value)
+{
+    recordCall("glUniform3fv", location, count, value);
+}
+
+void APIENTRY generateMipmap(GLenum target)
+{
+    recordCall("glGenerateMipmap", target);
+}
+
+void APIENTRY framebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level)
+{
+    recordCall("glFramebufferTexture2D", target, attachment, textarget, texture, level);
+}
+
 // As glGetUniformLocation: no uniforms, so nothing to describe.
 void APIENTRY getActiveUniform(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size,
                                GLenum* type, GLchar* name)
@@ -456,6 +481,11 @@ const EntryPoint entryPoints[] = {
     FAKEGL_ENTRY_POINT("glRenderbufferStorage", renderbufferStorage),
     FAKEGL_ENTRY_POINT("glRenderbufferStorageMultisample", renderbufferStorageMultisample),
     FAKEGL_ENTRY_POINT("glBlitFramebuffer", blitFramebuffer),
+    FAKEGL_ENTRY_POINT("glBindAttribLocation", bindAttribLocation),
+    FAKEGL_ENTRY_POINT("glActiveTexture", activeTexture),
+    FAKEGL_ENTRY_POINT("glUniform3fv", uniform3fv),
+    FAKEGL_ENTRY_POINT("glGenerateMipmap", generateMipmap),
+    FAKEGL_ENTRY_POINT("glFramebufferTexture2D", framebufferTexture2D),
     FAKEGL_ENTRY_POINT("glGetActiveUniform", getActiveUniform),
     FAKEGL_ENTRY_POINT("glUniform1ui", uniform1ui),
 };

@@ -36,16 +36,25 @@ protected:
 TEST_P(PastedShader, BuildsAndTakesItsInputs)
 {
     const BuildCase& test = GetParam();
-    const ShaderFiles files = {test.vertex != nullptr ? "pasted.vert" : "", "pasted.frag"};
-    const ShaderTexts texts = {test.vertex != nullptr ? test.vertex : "", test.fragment};
-    GLSLProgram program;
+    const ShaderFiles files = {test.vertex != nullptr ? "pasted.vert" : "", "pasted.frag", ""};
+    // A fragment shader alone, as readShaderFiles gives it: a project of one Image pass.
+    ShaderTexts texts;
+    texts.vertex = test.vertex != nullptr ? test.vertex : "";
+    ProjectPass image;
+    image.name = "Image";
+    image.file = image.path = texts.project.path = files.fragment;
+    image.code = test.fragment;
+    texts.project.passes.push_back(image);
+    PassPrograms programs;
     ShaderBuildFailure failure;
-    ASSERT_TRUE(buildShaderProgram(files, texts, program, failure)) << failure.message;
+    ASSERT_TRUE(buildShaderPrograms(files, texts, programs, failure)) << failure.message;
+    const GLSLProgram& program = *programs[0];
 
-    ShaderInputs inputs;
-    EXPECT_EQ(inputs.locate(program.handle()), test.unset);
+    ShaderInputs::Locations locations;
+    EXPECT_EQ(locations.locate(program.handle()), test.unset);
     glUseProgram(program.handle());
-    inputs.applyOffscreen(30, 64, 32);
+    ShaderInputs inputs;
+    ShaderInputs::apply(locations, inputs.nextOffscreenFrame(30, 64, 32));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     const GetUniformfv getUniformfv = driverFunction<GetUniformfv>("glGetUniformfv");

@@ -117,10 +117,11 @@ TEST(ShaderPrelude, OwnVersionIsPassedUnchanged)
 }
 
 // The user's first line must be line 1 for the driver: #line names the next line from 3.30 on,
-// and the directive's own line before.
+// and the directive's own line before. (The source gets its variables zeroed on the lines they
+// are on; this one has none.)
 TEST(ShaderPrelude, WrappedSourceEndsInTheUsersFileAtLineOne)
 {
-    const std::string source = "void mainImage(out vec4 O, vec2 U)\n{\n    O = vec4(1.0);\n}\n";
+    const std::string source = "void mainImage(inout vec4 O, vec2 U)\n{\n    O = vec4(1.0);\n}\n";
     for (int version : {130, 150, 330}) {
         const std::string prepared = prepareFragmentShader(source, version);
         const std::string reset = version < 330 ? "#line 0\n" : "#line 1\n";
