@@ -53,7 +53,14 @@ private:
 
 class KeyEventsInputTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(window.open()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(window.open());
+        // Wine counts the window as active once it is shown, but keys go where X puts the
+        // keyboard focus, which the window manager may give a moment later on a busy machine:
+        // ask for it and wait until the window has it.
+        ASSERT_TRUE(xdotool("search --sync --name '^Mouse input test$' windowfocus --sync"));
+    }
 
     // Puts a key (an X key name) down and waits for its key-down message, plain or system.
     ::testing::AssertionResult down(const std::string& name)
