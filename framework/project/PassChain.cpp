@@ -97,13 +97,12 @@ std::string PassChain::use(const ShaderProject& project, PassPrograms& programs)
         Pass& pass = passes[i];
         for (const ChannelInput& input : project.passes[order[i]].inputs) {
             Channel& channel = pass.channels[input.channel];
-            // A buffer that no pass draws, and what is not played, read as an empty channel.
-            if (input.kind == ChannelKind::buffer && input.buffer >= 0 && input.buffer < 4 &&
-                drawnBuffers[input.buffer]) {
-                channel.reads = Channel::Reads::buffer;
+            // What is not played reads as an empty channel.
+            if (input.kind == ChannelKind::buffer && input.buffer >= 0 && input.buffer < 4) {
+                channel.reads = drawnBuffers[input.buffer] ? Channel::Reads::buffer : Channel::Reads::clearedBuffer;
                 channel.buffer = input.buffer;
-            } else if (input.kind == ChannelKind::cubeA && hasCube) {
-                channel.reads = Channel::Reads::cubeA;
+            } else if (input.kind == ChannelKind::cubeA) {
+                channel.reads = hasCube ? Channel::Reads::cubeA : Channel::Reads::clearedCube;
             } else if (input.kind == ChannelKind::keyboard) {
                 // Its texture is sampled as it is made, whatever the input's sampler says.
                 channel.reads = Channel::Reads::keyboard;
@@ -295,6 +294,11 @@ void PassChain::bindChannels(const Pass& pass) const
             texture = cube.latest();
         } else if (channel.reads == Channel::Reads::keyboard && keyboard.texture != 0) {
             texture = keyboard.texture;
+        } else if (channel.reads == Channel::Reads::clearedBuffer) {
+            texture = empty.clearedBuffer().texture;
+        } else if (channel.reads == Channel::Reads::clearedCube) {
+            target = GL_TEXTURE_CUBE_MAP;
+            texture = empty.clearedCube().texture;
         }
         glBindTexture(target, texture);
         // The filter is the reader's: set on the texture for each reader before it draws.
@@ -313,11 +317,12 @@ void PassChain::setChannelResolution(const Pass& pass) const
     GLfloat resolutions[12] = {};
     for (int c = 0; c < 4; ++c) {
         GLfloat* resolution = resolutions + 3 * c;
-        if (pass.channels[c].reads == Channel::Reads::buffer) {
+        const Channel::Reads reads = pass.channels[c].reads;
+        if (reads == Channel::Reads::buffer || reads == Channel::Reads::clearedBuffer) {
             resolution[0] = static_cast<GLfloat>(width);
             resolution[1] = static_cast<GLfloat>(height);
             resolution[2] = 1.0f;
-        } else if (pass.channels[c].reads == Channel::Reads::cubeA) {
+        } else if (reads == Channel::Reads::cubeA || reads == Channel::Reads::clearedCube) {
             resolution[0] = resolution[1] = static_cast<GLfloat>(cubeSize);
             resolution[2] = 1.0f;
         }

@@ -47,7 +47,8 @@ public:
 
 private:
     struct Channel {
-        enum class Reads { empty, buffer, cubeA, keyboard } reads = Reads::empty;
+        // A buffer or Cube A that no pass draws is read as such a target when cleared.
+        enum class Reads { empty, buffer, cubeA, keyboard, clearedBuffer, clearedCube } reads = Reads::empty;
         int buffer = -1;
         GLint minFilter = GL_NEAREST;
         GLint magFilter = GL_NEAREST;

@@ -159,6 +159,32 @@ TEST(PassChain, BufferCountsFramesInFloatsAndStartsAgainAtFrameZero)
     EXPECT_EQ(drawn.pixel(0, 0), "1 0 0");
 }
 
+// A buffer and Cube A that no pass draws read as cleared targets, (0, 0, 0, 0), of their sizes;
+// what is not played reads (0, 0, 0, 1). Image shows the alphas, with the sizes added to red and
+// green.
+TEST(PassChain, TargetsThatNoPassDrawsReadCleared)
+{
+    const TestContext context;
+    ShaderProject project;
+    project.passes.push_back(image("void mainImage(out vec4 O, vec2 U) {\n"
+                                   "    O = vec4(texture(iChannel0, vec2(0.5)).a + iChannelResolution[0].x / 255.0,\n"
+                                   "             texture(iChannel1, vec3(1.0, 0.0, 0.0)).a +\n"
+                                   "                 iChannelResolution[1].x / 1024.0 * 10.0 / 255.0,\n"
+                                   "             texture(iChannel2, vec2(0.5)).a, 1.0);\n}\n"));
+    reads(project.passes.back(), 0, 1);
+    ChannelInput cube;
+    cube.channel = 1;
+    cube.kind = ChannelKind::cubeA;
+    ChannelInput video;
+    video.channel = 2;
+    video.kind = ChannelKind::unplayed;
+    project.passes.back().inputs.push_back(cube);
+    project.passes.back().inputs.push_back(video);
+    Drawn drawn(project, 8, 4);
+    drawn.draw(0);
+    EXPECT_EQ(drawn.pixel(1, 1), "8 10 255");
+}
+
 // A project built again keeps the frames of the buffers it still draws.
 TEST(PassChain, NewProgramsKeepTheBuffersThatStay)
 {
