@@ -135,7 +135,12 @@ typedef std::ptrdiff_t GLsizeiptr;
     X(void, glBlitFramebuffer,                                                                             \
       (GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0, GLint dstX1,          \
        GLint dstY1, GLbitfield mask, GLenum filter),                                                       \
-      (srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter))
+      (srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter))                              \
+    X(void, glTexImage3D,                                                                                  \
+      (GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLsizei depth,     \
+       GLint border, GLenum format, GLenum type, const void* pixels),                                      \
+      (target, level, internalFormat, width, height, depth, border, format, type, pixels))                 \
+    X(void, glGenerateMipmap, (GLenum target), (target))
 
 #define TOVREL_DECLARE_GL_ENTRY_POINT(Result, name, Parameters, Arguments) Result name Parameters;
 TOVREL_GL_ENTRY_POINTS(TOVREL_DECLARE_GL_ENTRY_POINT)

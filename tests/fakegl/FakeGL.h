@@ -7,7 +7,8 @@
 //
 // The driver
 // - exports the OpenGL 1.1 and WGL functions of the system library that the framework imports
-//   (glClear, glClearColor, glViewport, glDrawArrays, glGetString, glGetIntegerv, wglCreateContext,
+//   (glClear, glClearColor, glViewport, glDrawArrays, glGetString, glGetIntegerv, the texture
+//   functions, glPixelStorei, glEnable, glGetError, wglCreateContext,
 //   wglDeleteContext, wglMakeCurrent, wglGetCurrentContext, wglGetCurrentDC, wglGetProcAddress)
 //   and the five that Wine's gdi32 routes ChoosePixelFormat, SetPixelFormat, DescribePixelFormat,
 //   GetPixelFormat and SwapBuffers into;

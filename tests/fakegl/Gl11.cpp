@@ -95,4 +95,50 @@ void APIENTRY glGetIntegerv(GLenum name, GLint* value)
     }
 }
 
+// Texture objects only hand out names and record.
+void APIENTRY glGenTextures(GLsizei n, GLuint* textures)
+{
+    static GLuint nextTextureName = 1;
+    recordCall("glGenTextures", n, textures);
+    for (GLsizei i = 0; i < n; ++i)
+        textures[i] = nextTextureName++;
+}
+
+void APIENTRY glDeleteTextures(GLsizei n, const GLuint* textures)
+{
+    recordCall("glDeleteTextures", n, textures);
+}
+
+void APIENTRY glBindTexture(GLenum target, GLuint texture)
+{
+    recordCall("glBindTexture", target, texture);
+}
+
+void APIENTRY glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                           GLint border, GLenum format, GLenum type, const void* pixels)
+{
+    recordCall("glTexImage2D", target, level, internalFormat, width, height, border, format, type, pixels);
+}
+
+void APIENTRY glTexParameteri(GLenum target, GLenum name, GLint value)
+{
+    recordCall("glTexParameteri", target, name, value);
+}
+
+void APIENTRY glPixelStorei(GLenum name, GLint value)
+{
+    recordCall("glPixelStorei", name, value);
+}
+
+void APIENTRY glEnable(GLenum capability)
+{
+    recordCall("glEnable", capability);
+}
+
+GLenum APIENTRY glGetError()
+{
+    recordCall("glGetError");
+    return GL_NO_ERROR;
+}
+
 } // extern "C"

@@ -371,6 +371,17 @@ void APIENTRY blitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1
     recordCall("glBlitFramebuffer", srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter);
 }
 
+void APIENTRY texImage3D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                         GLsizei depth, GLint border, GLenum format, GLenum type, const void* pixels)
+{
+    recordCall("glTexImage3D", target, level, internalFormat, width, height, depth, border, format, type, pixels);
+}
+
+void APIENTRY generateMipmap(GLenum target)
+{
+    recordCall("glGenerateMipmap", target);
+}
+
 struct EntryPoint {
     const char* name;
     PROC function;
@@ -420,6 +431,8 @@ const EntryPoint entryPoints[] = {
     FAKEGL_ENTRY_POINT("glRenderbufferStorage", renderbufferStorage),
     FAKEGL_ENTRY_POINT("glRenderbufferStorageMultisample", renderbufferStorageMultisample),
     FAKEGL_ENTRY_POINT("glBlitFramebuffer", blitFramebuffer),
+    FAKEGL_ENTRY_POINT("glTexImage3D", texImage3D),
+    FAKEGL_ENTRY_POINT("glGenerateMipmap", generateMipmap),
 };
 #undef FAKEGL_ENTRY_POINT
 
