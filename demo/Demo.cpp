@@ -14,19 +14,14 @@ namespace {
 
 const char* const vertexShaderFile = "Content\\Shaders\\Parvane.vert";
 const char* const fragmentShaderFile = "Content\\Shaders\\Parvane.frag";
-const char* const positionAttribute = "PositionNDC";
-
-// The corners of normalized device coordinates as a triangle strip of two counter-clockwise
-// triangles: top left, bottom left, top right, bottom right.
-const GLfloat quadVertices[8] = {-1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f, -1.0f};
 
 // Without paths, the program's own pair; a fragment shader alone goes with the built-in vertex
 // shader.
 ShaderFiles shaderFilesFor(const CommandLine& options)
 {
     if (options.fragmentShader.empty())
-        return {vertexShaderFile, fragmentShaderFile};
-    return {options.vertexShader, options.fragmentShader};
+        return {vertexShaderFile, fragmentShaderFile, std::string()};
+    return {options.vertexShader, options.fragmentShader, std::string()};
 }
 
 } // namespace
@@ -39,11 +34,9 @@ const char* const Demo::keys = "  Esc                     quit\n"
 
 Demo::Demo(const CommandLine& options)
     : GL3Application("OpenGL 3 - Parvane"),
-      vertexArray(0),
-      vertexBuffer(0),
       options(options),
       title(windowTitle),
-      shaders(shaderFilesFor(options), positionAttribute, title),
+      shaders(shaderFilesFor(options), title),
       screenshots("Screenshots", "Parvane"),
       screenshotWanted(false)
 {
@@ -54,13 +47,11 @@ void Demo::init(int, char**)
     // Nothing is watched while frames are rendered to files.
     const bool watch = !options.rendering();
     shaders.load(hWnd, watch);
-    inputs.locate(shaders.handle());
-    createGeometry();
+    passes.use(shaders.project(), shaders.programs());
 
-    // A shader saved later is built again: the quad and the inputs follow the new program.
-    shaders.onProgramChanged = [this](GLSLProgram& program) {
-        inputs.locate(program.handle());
-        usePosition(program);
+    // A shader saved later is built again: the passes follow the new programs.
+    shaders.onProgramChanged = [this](const ShaderProject& project, PassPrograms& programs) {
+        passes.use(project, programs);
     };
     if (watch)
         waitSource = &shaders;
@@ -68,9 +59,11 @@ void Demo::init(int, char**)
 
 void Demo::render()
 {
-    // The client size changes with full screen: the viewport follows it every frame.
-    glViewport(0, 0, windowWidth, windowHeight);
-    drawQuad([this] { inputs.applyLive(windowWidth, windowHeight, averageFrameTime); });
+    // The client size changes with full screen: the passes follow it every frame.
+    std::string error;
+    if (!passes.resize(windowWidth, windowHeight, error))
+        throw std::runtime_error(error);
+    passes.draw(inputs.nextLiveFrame(windowWidth, windowHeight, averageFrameTime, passes.wantsDate()));
 
     // The main loop swaps the buffers next: the back buffer still holds this frame.
     if (screenshotWanted) {
@@ -86,39 +79,23 @@ int Demo::mainLoop()
     if (!options.rendering())
         return GL3Application::mainLoop();
     const RenderJob job = {options.renderFrames, options.renderWidth, options.renderHeight, options.renderFolder};
+    std::string error;
+    if (!passes.resize(job.width, job.height, error)) {
+        writeErrorStream(error + "\n");
+        return 1;
+    }
     return renderToFiles(
-        job, [&](int n) { drawQuad([&] { inputs.applyOffscreen(n, job.width, job.height); }); }, writeErrorStream);
-}
-
-template <typename SetInputs>
-void Demo::drawQuad(SetInputs setInputs)
-{
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-
-    glUseProgram(shaders.handle());
-    setInputs();
-    glBindVertexArray(vertexArray);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glBindVertexArray(0);
-    glUseProgram(0);
+        job, [&](int n) { passes.draw(inputs.nextOffscreenFrame(n, job.width, job.height)); }, writeErrorStream);
 }
 
 void Demo::shutdown()
 {
     // Before run() stops GDI+, which the writing needs.
     screenshots.finish();
-    if (vertexArray != 0) {
-        glDeleteVertexArrays(1, &vertexArray);
-        vertexArray = 0;
-    }
-    if (vertexBuffer != 0) {
-        glDeleteBuffers(1, &vertexBuffer);
-        vertexBuffer = 0;
-    }
     // Without a context (its creation failed) there is nothing to stop using.
     if (wglGetCurrentContext() != nullptr)
         glUseProgram(0);
+    passes.release();
     shaders.release();
 }
 
@@ -140,30 +117,4 @@ void Demo::update(float)
         exitCode = 0;
         PostMessageA(hWnd, WM_CLOSE, 0, 0);
     }
-}
-
-void Demo::createGeometry()
-{
-    glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
-    glGenBuffers(1, &vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quadVertices, quadVertices, GL_STATIC_DRAW);
-    usePosition(shaders.program());
-}
-
-void Demo::usePosition(GLSLProgram& program)
-{
-    // A reloaded program may take the position at another location; the one it had before
-    // stays enabled, fed from the same four vertices, and unused.
-    glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-
-    // An inactive attribute gives -1, which OpenGL rejects without effect.
-    glVertexAttribPointer(static_cast<GLuint>(program.attribLocation(positionAttribute)), 2, GL_FLOAT, GL_FALSE, 0,
-                          nullptr);
-    glEnableVertexAttribArray(static_cast<GLuint>(program.attribLocation(positionAttribute)));
-
-    // The vertex array keeps the layout; the buffer stays bound to GL_ARRAY_BUFFER.
-    glBindVertexArray(0);
 }

@@ -4,12 +4,13 @@
 #include "GL3Application.h"
 #include "WindowTitle.h"
 #include "capture/Screenshots.h"
+#include "project/PassChain.h"
 #include "shaders/ReloadingProgram.h"
 #include "shaders/ShaderInputs.h"
 
 // The Parvane demonstration: one quad over the whole client area, drawn with the shaders of
-// Content\Shaders (or those named on the command line), so that the fragment shader paints every
-// pixel. Alt+Enter toggles full screen; Esc quits; Space pauses program time, Backspace restarts
+// Content\Shaders (or those named on the command line, or the passes of a project), so that the
+// fragment shader paints every pixel. Alt+Enter toggles full screen; Esc quits; Space pauses program time, Backspace restarts
 // it; F12 saves a screenshot. A shader saved while the program runs is drawn from then on. With
 // --render, the frames are drawn offscreen into PNG files instead, and no window is shown.
 class Demo : public tovrel::GL3Application {
@@ -27,18 +28,10 @@ protected:
     int mainLoop() override;
 
 private:
-    void createGeometry();
-    // Points the quad's vertex array at the position input of `program`.
-    void usePosition(tovrel::GLSLProgram& program);
-    // Clears the target and draws the quad, with the inputs that `setInputs` gives the program.
-    template <typename SetInputs>
-    void drawQuad(SetInputs setInputs);
-
-    GLuint vertexArray;
-    GLuint vertexBuffer;
     const tovrel::CommandLine options;
     tovrel::WindowTitle title;
     tovrel::ReloadingProgram shaders;
+    tovrel::PassChain passes;
     tovrel::ShaderInputs inputs;
     tovrel::Screenshots screenshots;
     bool screenshotWanted;

@@ -71,6 +71,36 @@
 #ifndef GL_MAX_SAMPLES
 #define GL_MAX_SAMPLES 0x8D57
 #endif
+#ifndef GL_TEXTURE0
+#define GL_TEXTURE0 0x84C0
+#endif
+#ifndef GL_CLAMP_TO_EDGE
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif
+#ifndef GL_RGBA32F
+#define GL_RGBA32F 0x8814
+#endif
+#ifndef GL_RGBA16F
+#define GL_RGBA16F 0x881A
+#endif
+#ifndef GL_HALF_FLOAT
+#define GL_HALF_FLOAT 0x140B
+#endif
+#ifndef GL_DRAW_FRAMEBUFFER_BINDING
+#define GL_DRAW_FRAMEBUFFER_BINDING 0x8CA6
+#endif
+#ifndef GL_TEXTURE_CUBE_MAP
+#define GL_TEXTURE_CUBE_MAP 0x8513
+#endif
+#ifndef GL_TEXTURE_WRAP_R
+#define GL_TEXTURE_WRAP_R 0x8072
+#endif
+#ifndef GL_TEXTURE_CUBE_MAP_POSITIVE_X
+#define GL_TEXTURE_CUBE_MAP_POSITIVE_X 0x8515
+#endif
+#ifndef GL_TEXTURE_CUBE_MAP_SEAMLESS
+#define GL_TEXTURE_CUBE_MAP_SEAMLESS 0x884F
+#endif
 
 namespace tovrel {
 
@@ -135,12 +165,18 @@ typedef std::ptrdiff_t GLsizeiptr;
     X(void, glBlitFramebuffer,                                                                             \
       (GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0, GLint dstX1,          \
        GLint dstY1, GLbitfield mask, GLenum filter),                                                       \
-      (srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter))                              \
+      (srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter))                            \
+    X(void, glBindAttribLocation, (GLuint program, GLuint index, const GLchar* name), (program, index, name)) \
+    X(void, glActiveTexture, (GLenum texture), (texture))                                                  \
+    X(void, glUniform3fv, (GLint location, GLsizei count, const GLfloat* value), (location, count, value)) \
+    X(void, glGenerateMipmap, (GLenum target), (target))                                                   \
+    X(void, glFramebufferTexture2D,                                                                        \
+      (GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level),                   \
+      (target, attachment, textarget, texture, level))                                                     \
     X(void, glTexImage3D,                                                                                  \
       (GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLsizei depth,     \
        GLint border, GLenum format, GLenum type, const void* pixels),                                      \
-      (target, level, internalFormat, width, height, depth, border, format, type, pixels))                 \
-    X(void, glGenerateMipmap, (GLenum target), (target))
+      (target, level, internalFormat, width, height, depth, border, format, type, pixels))
 
 #define TOVREL_DECLARE_GL_ENTRY_POINT(Result, name, Parameters, Arguments) Result name Parameters;
 TOVREL_GL_ENTRY_POINTS(TOVREL_DECLARE_GL_ENTRY_POINT)

@@ -70,4 +70,24 @@ struct ShaderProject {
     std::vector<std::string> warnings; // a line each: a sound pass, an unplayed input, a buffer no pass writes
 };
 
+// Equal when everything above is: a project read again after a save that changed nothing.
+inline bool operator==(const ChannelSampler& a, const ChannelSampler& b)
+{
+    return a.filter == b.filter && a.wrap == b.wrap && a.vflip == b.vflip;
+}
+inline bool operator==(const ChannelInput& a, const ChannelInput& b)
+{
+    return a.channel == b.channel && a.kind == b.kind && a.kindName == b.kindName && a.buffer == b.buffer &&
+           a.source == b.source && a.id == b.id && a.sampler == b.sampler;
+}
+inline bool operator==(const ProjectPass& a, const ProjectPass& b)
+{
+    return a.type == b.type && a.name == b.name && a.code == b.code && a.file == b.file && a.path == b.path &&
+           a.output == b.output && a.inputs == b.inputs;
+}
+inline bool operator==(const ShaderProject& a, const ShaderProject& b)
+{
+    return a.path == b.path && a.folder == b.folder && a.passes == b.passes && a.warnings == b.warnings;
+}
+
 } // namespace tovrel

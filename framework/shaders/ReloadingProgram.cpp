@@ -37,36 +37,53 @@ bool isEmpty(const std::string& file, const std::string& text, ShaderBuildFailur
 
 std::string describe(const ShaderFiles& files)
 {
-    return files.vertex.empty() ? files.fragment : files.vertex + " and " + files.fragment;
+    const std::string& shown = files.project.empty() ? files.fragment : files.project;
+    return files.vertex.empty() ? shown : files.vertex + " and " + shown;
+}
+
+// The files that a build read: the vertex shader, the fragment shader or the project, and the
+// files of the project's passes.
+std::vector<std::string> filesRead(const ShaderFiles& files, const ShaderTexts& texts)
+{
+    std::vector<std::string> read;
+    if (!files.vertex.empty())
+        read.push_back(files.vertex);
+    read.push_back(files.project.empty() ? files.fragment : files.project);
+    if (!files.project.empty())
+        for (const ProjectPass& pass : texts.project.passes)
+            if (!pass.path.empty())
+                read.push_back(pass.path);
+    return read;
 }
 
 } // namespace
 
-ReloadingProgram::ReloadingProgram(const ShaderFiles& files, const char* requiredAttribute, WindowTitle& title)
+ReloadingProgram::ReloadingProgram(const ShaderFiles& files, WindowTitle& title)
     : files(files),
-      requiredAttribute(requiredAttribute),
-      title(title),
-      current(new GLSLProgram)
+      title(title)
 {
 }
 
 void ReloadingProgram::load(HWND titledWindow, bool watch)
 {
     window = titledWindow;
+    watching = watch;
     // Opened before the first read: a save made in between is still seen.
-    if (watch)
-        watcher.watch(files.vertex.empty() ? std::vector<std::string>{files.fragment}
-                                           : std::vector<std::string>{files.vertex, files.fragment});
+    watchFiles(ShaderTexts());
     ShaderBuildFailure failure;
     last.read = readShaderFiles(files, last.texts, failure);
-    if (!last.read || !buildShaderProgram(files, last.texts, *current, failure))
+    if (!last.read || !buildShaderPrograms(files, last.texts, current, failure))
         throw std::runtime_error(failure.message);
+    good = last.texts;
+    watchFiles(good);
 }
 
 void ReloadingProgram::release()
 {
     watcher.stop();
-    current->release();
+    for (std::unique_ptr<GLSLProgram>& program : current)
+        program->release();
+    current.clear();
 }
 
 DWORD ReloadingProgram::waitTimeout() const
@@ -98,53 +115,65 @@ bool ReloadingProgram::reload()
     if (unchanged)
         return false;
     last = attempt;
+    // A project that now names other files has them watched, good build or not.
+    if (attempt.read)
+        watchFiles(attempt.texts);
 
     // An editor that truncates a file before it writes it leaves it empty for a moment; a file
     // that stays so is a failure of its own, not the driver's.
-    if (attempt.read && (isEmpty(files.vertex, attempt.texts.vertex, failure) ||
-                         isEmpty(files.fragment, attempt.texts.fragment, failure)))
+    if (attempt.read && files.project.empty() &&
+        (isEmpty(files.vertex, attempt.texts.vertex, failure) ||
+         isEmpty(files.fragment, attempt.texts.project.passes[0].code, failure)))
         attempt.read = false;
-    std::unique_ptr<GLSLProgram> built;
+    PassPrograms built;
     if (!attempt.read || !build(attempt.texts, failure, built)) {
-        fail(failure, attempt.texts);
+        fail(failure);
         return false;
     }
 
-    // The old program and its shaders go; program time, kept by the owner, goes on.
+    // The old programs and their shaders go; program time, kept by the owner, goes on.
     current.swap(built);
-    built->release();
+    good = attempt.texts;
     if (onProgramChanged)
-        onProgramChanged(*current);
+        onProgramChanged(good.project, current);
+    for (std::unique_ptr<GLSLProgram>& program : built)
+        program->release();
     showError(std::string());
     reloadToAnnounce = true;
     return true;
 }
 
-bool ReloadingProgram::build(const ShaderTexts& texts, ShaderBuildFailure& failure, std::unique_ptr<GLSLProgram>& built)
+bool ReloadingProgram::build(const ShaderTexts& texts, ShaderBuildFailure& failure, PassPrograms& built)
 {
-    built.reset(new GLSLProgram);
-    if (!buildShaderProgram(files, texts, *built, failure))
+    if (!buildShaderPrograms(files, texts, built, failure))
         return false;
     // Start-up draws with whatever links; a program that the geometry cannot feed would draw
     // nothing, so a reload keeps the last good one instead.
-    if (built->attribLocation(requiredAttribute) == -1) {
-        // The attribute is the vertex shader's; the built-in one always has it.
-        failure.file = files.vertex;
-        failure.message = built->errorText();
-        return false;
+    for (std::unique_ptr<GLSLProgram>& program : built) {
+        if (program->attribLocation(positionAttribute) == -1) {
+            // The attribute is the vertex shader's; the built-in one always has it.
+            failure.file = files.vertex;
+            failure.source = texts.vertex;
+            failure.reason.clear();
+            failure.message = program->errorText();
+            return false;
+        }
     }
     return true;
 }
 
-void ReloadingProgram::fail(const ShaderBuildFailure& failure, const ShaderTexts& texts)
+void ReloadingProgram::watchFiles(const ShaderTexts& texts)
+{
+    const std::vector<std::string> read = filesRead(files, texts);
+    if (!watching || read == watched)
+        return;
+    watched = read;
+    watcher.watch(watched);
+}
+
+void ReloadingProgram::fail(const ShaderBuildFailure& failure)
 {
     const std::string where = failure.file.empty() ? "link" : failure.file;
-    // The lines that the log names are those of the file that failed; a link has none.
-    std::string source;
-    if (!failure.file.empty() && failure.file == files.vertex)
-        source = texts.vertex;
-    else if (failure.file == files.fragment)
-        source = texts.fragment;
     // A file that could not be read says so in a few words; the driver's errors by its first one.
     ShaderLogEntry error;
     error.message = "the file " + failure.reason;
@@ -152,8 +181,9 @@ void ReloadingProgram::fail(const ShaderBuildFailure& failure, const ShaderTexts
         error = firstShaderError(failure.message);
     const std::string status = shaderFailureStatus(where, error);
     showError(status);
+    // The lines that the log names are those of the code at fault; a link has none.
     reportMessage("Shader reload failed" + status + "\nStill drawing with the last good program.\n" +
-                  quoteShaderLog(failure.message, source));
+                  quoteShaderLog(failure.message, failure.source));
 }
 
 void ReloadingProgram::showError(const std::string& status)

@@ -1,5 +1,6 @@
 #include "ShaderBuild.h"
 
+#include "ShaderLog.h"
 #include "ShaderPrelude.h"
 #include "ShaderSource.h"
 
@@ -8,6 +9,8 @@
 #endif
 
 namespace tovrel {
+
+const char* const positionAttribute = "PositionNDC";
 
 namespace {
 
@@ -24,6 +27,81 @@ bool readOne(const std::string& path, std::string& text, ShaderBuildFailure& fai
     // A file that is not there reads as it always has; the other failures say what is wrong.
     failure.message += result == SourceRead::missing ? "." : ": it " + failure.reason + ".";
     return false;
+}
+
+// A fragment shader alone: a project of one Image pass, read from the file.
+ShaderProject singleFileProject(const std::string& file, const std::string& text)
+{
+    ShaderProject project;
+    project.path = file;
+    ProjectPass image;
+    image.name = "Image";
+    image.file = file;
+    image.path = file;
+    image.code = text;
+    project.passes.push_back(image);
+    return project;
+}
+
+// What messages call a pass: its file, or the project and the pass's name for inline code.
+std::string passPlace(const ShaderProject& project, const ProjectPass& pass)
+{
+    return pass.file.empty() ? project.path + ": " + pass.name : pass.file;
+}
+
+const ProjectPass* commonPass(const ShaderProject& project)
+{
+    for (const ProjectPass& pass : project.passes)
+        if (pass.type == PassType::common)
+            return &pass;
+    return nullptr;
+}
+
+ChannelSamplerType samplerType(ChannelKind kind)
+{
+    switch (kind) {
+    case ChannelKind::cubeA:
+    case ChannelKind::cubemap:
+        return ChannelSamplerType::samplerCube;
+    case ChannelKind::volume:
+        return ChannelSamplerType::sampler3D;
+    default:
+        return ChannelSamplerType::sampler2D;
+    }
+}
+
+// False with the failure for an input that this program cannot play yet.
+bool inputsPlayable(const ShaderProject& project, const ProjectPass& pass, ShaderBuildFailure& failure)
+{
+    for (const ChannelInput& input : pass.inputs) {
+        if (input.kind != ChannelKind::texture && input.kind != ChannelKind::cubemap &&
+            input.kind != ChannelKind::volume)
+            continue;
+        failure.file = project.path;
+        failure.reason.clear();
+        failure.message = project.path + ": " + pass.name + ": iChannel" + std::to_string(input.channel) + " reads " +
+                          input.kindName + " \"" + input.source + "\"; textures are not supported yet.";
+        return false;
+    }
+    return true;
+}
+
+// The fragment shader of the drawn pass `pass`.
+std::string fragmentSource(const ShaderFiles& files, const ShaderProject& project, const ProjectPass& pass,
+                           int version)
+{
+    if (files.project.empty())
+        return prepareFragmentShader(pass.code, version);
+    PassSource source;
+    source.kind = pass.type == PassType::buffer    ? PassSource::Kind::buffer
+                  : pass.type == PassType::cubemap ? PassSource::Kind::cubemap
+                                                   : PassSource::Kind::image;
+    if (const ProjectPass* common = commonPass(project))
+        source.common = common->code;
+    source.code = pass.code;
+    for (const ChannelInput& input : pass.inputs)
+        source.channels[input.channel] = samplerType(input.kind);
+    return preparePassShader(source, version);
 }
 
 // Compiles one shader. A failure that left no message (the driver took no shader or no source)
@@ -46,6 +124,52 @@ bool compileOne(GLSLProgram& program, const std::string& name, const std::string
     return false;
 }
 
+// A project's pass that the driver refused: the piece that the first error names (the pass's code
+// or Common's) is the one at fault, and the message starts with its place and line.
+void blamePiece(const ShaderProject& project, const ProjectPass& pass, ShaderBuildFailure& failure)
+{
+    const ShaderLogEntry error = firstShaderError(failure.message);
+    const ProjectPass* common = commonPass(project);
+    const ProjectPass& piece = error.source == commonSourceString && common != nullptr ? *common : pass;
+    failure.file = passPlace(project, piece);
+    failure.source = piece.code;
+    if (!error.message.empty())
+        failure.message = shaderFailureStatus(failure.file, error).substr(3) + "\n\n" + failure.message;
+}
+
+bool buildOne(const ShaderFiles& files, const ShaderTexts& texts, const ProjectPass& pass, int version,
+              GLSLProgram& program, ShaderBuildFailure& failure)
+{
+    const std::string fragment = fragmentSource(files, texts.project, pass, version);
+    const std::string fragmentName = passPlace(texts.project, pass);
+    const bool vertexCompiled =
+        files.vertex.empty()
+            ? compileOne(program, builtInVertexName, builtInVertexShader(versionDirective(fragment)), GL_VERTEX_SHADER,
+                         failure)
+            : compileOne(program, files.vertex, texts.vertex, GL_VERTEX_SHADER, failure);
+    if (!vertexCompiled) {
+        failure.source = texts.vertex;
+        return false;
+    }
+    if (!compileOne(program, fragmentName, fragment, GL_FRAGMENT_SHADER, failure)) {
+        failure.source = pass.code;
+        if (!files.project.empty())
+            blamePiece(texts.project, pass, failure);
+        return false;
+    }
+    // Every program takes the corners at one location, so that one vertex array serves them all.
+    glBindAttribLocation(program.handle(), positionLocation, positionAttribute);
+    if (!program.link()) {
+        // A project names the pass whose program did not link.
+        failure.file = files.project.empty() ? std::string() : fragmentName;
+        failure.reason.clear();
+        failure.source.clear();
+        failure.message = program.errorText();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool readShaderFiles(const ShaderFiles& files, ShaderTexts& texts, ShaderBuildFailure& failure)
@@ -53,28 +177,40 @@ bool readShaderFiles(const ShaderFiles& files, ShaderTexts& texts, ShaderBuildFa
     texts = ShaderTexts();
     if (!files.vertex.empty() && !readOne(files.vertex, texts.vertex, failure))
         return false;
-    return readOne(files.fragment, texts.fragment, failure);
+    std::string fragment;
+    if (!readOne(files.fragment, fragment, failure))
+        return false;
+    texts.project = singleFileProject(files.fragment, fragment);
+    return true;
 }
 
-bool buildShaderProgram(const ShaderFiles& files, const ShaderTexts& texts, GLSLProgram& program,
-                        ShaderBuildFailure& failure)
+std::vector<std::size_t> drawnPasses(const ShaderProject& project)
 {
-    const char* shadingLanguage = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
-    const std::string fragment = prepareFragmentShader(texts.fragment, preludeVersion(shadingLanguage));
+    std::vector<std::size_t> order;
+    for (PassType type : {PassType::buffer, PassType::cubemap, PassType::image})
+        for (std::size_t i = 0; i < project.passes.size(); ++i)
+            if (project.passes[i].type == type)
+                order.push_back(i);
+    return order;
+}
 
-    const bool vertexCompiled =
-        files.vertex.empty()
-            ? compileOne(program, builtInVertexName, builtInVertexShader(versionDirective(fragment)), GL_VERTEX_SHADER,
-                         failure)
-            : compileOne(program, files.vertex, texts.vertex, GL_VERTEX_SHADER, failure);
-    if (!vertexCompiled || !compileOne(program, files.fragment, fragment, GL_FRAGMENT_SHADER, failure))
-        return false;
-    if (!program.link()) {
-        failure.file.clear();
-        failure.reason.clear();
-        failure.message = program.errorText();
-        return false;
+bool buildShaderPrograms(const ShaderFiles& files, const ShaderTexts& texts, PassPrograms& programs,
+                         ShaderBuildFailure& failure)
+{
+    programs.clear();
+    const char* shadingLanguage = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
+    const int version = preludeVersion(shadingLanguage);
+    PassPrograms built;
+    for (std::size_t index : drawnPasses(texts.project)) {
+        const ProjectPass& pass = texts.project.passes[index];
+        if (!inputsPlayable(texts.project, pass, failure))
+            return false;
+        built.emplace_back(new GLSLProgram);
+        // The programs built so far go with `built`.
+        if (!buildOne(files, texts, pass, version, *built.back(), failure))
+            return false;
     }
+    programs.swap(built);
     return true;
 }
 

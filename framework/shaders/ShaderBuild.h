@@ -1,46 +1,61 @@
 #pragma once
 
 #include "GLSLProgram.h"
+#include "project/ShaderProject.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace tovrel {
 
 // The files a program is built from. Start-up and every reload go through the functions below,
 // so a shader that loads at start-up loads the same way when it is saved again.
 struct ShaderFiles {
-    std::string vertex; // empty: the built-in vertex shader
-    std::string fragment;
+    std::string vertex;   // empty: the built-in vertex shader
+    std::string fragment; // a fragment shader alone, or empty for a project
+    std::string project;  // a project's JSON file, or empty for a fragment shader
 };
 
-// The files' contents as read, kept to tell whether a save changed anything.
+// The files' contents as read, kept to tell whether a save changed anything. A fragment shader
+// alone is read as a project of one Image pass, the file's text its code.
 struct ShaderTexts {
     std::string vertex; // empty for the built-in vertex shader
-    std::string fragment;
+    ShaderProject project;
 
-    bool operator==(const ShaderTexts& other) const
-    {
-        return vertex == other.vertex && fragment == other.fragment;
-    }
+    bool operator==(const ShaderTexts& other) const { return vertex == other.vertex && project == other.project; }
     bool operator!=(const ShaderTexts& other) const { return !(*this == other); }
 };
 
+// The programs of a project, one for each pass that draws, in the order they draw each frame:
+// the buffers in the project's order, then Cube A, then Image.
+typedef std::vector<std::unique_ptr<GLSLProgram>> PassPrograms;
+
+// The vertex input that every program takes the quad's corners from, at this location.
+extern const char* const positionAttribute;
+constexpr GLuint positionLocation = 0;
+
 // Why a build failed.
 struct ShaderBuildFailure {
-    std::string file;    // the file at fault; empty when linking failed
+    std::string file;    // the file at fault, or the pass ("shader.json: Buffer A"); empty when linking failed
     std::string message; // the whole message, as a failure box shows it
     std::string reason;  // why the file could not be read, in a few words; empty for the driver's errors
+    std::string source;  // the code that the driver's lines count in, when it names any
 };
 
-// Reads both files. False, naming the first file that could not be read.
+// Reads the vertex shader and the fragment shader or the project. False, naming the first file
+// that could not be read.
 bool readShaderFiles(const ShaderFiles& files, ShaderTexts& texts, ShaderBuildFailure& failure);
 
-// Compiles the texts read from `files` into `program`, which holds nothing yet, and links it:
-// the fragment shader prepared for the current context's shading language (a web playground's
-// shader is wrapped), and with no vertex file the built-in vertex shader of the same #version.
-// Needs the rendering context current. False with the failure; the program keeps the driver's
-// messages in its error text.
-bool buildShaderProgram(const ShaderFiles& files, const ShaderTexts& texts, GLSLProgram& program,
-                        ShaderBuildFailure& failure);
+// The indices in `project.passes` of the passes that draw, in the order they draw.
+std::vector<std::size_t> drawnPasses(const ShaderProject& project);
+
+// Compiles and links a program for every pass that `drawnPasses` gives, into `programs`: a
+// fragment shader alone prepared for the current context's shading language (a web playground's
+// shader is wrapped), a project's pass wrapped by its kind with Common's code; with no vertex file
+// the built-in vertex shader of the same #version. Needs the rendering context current. False
+// with the failure of the first pass that fails, naming the pass and the line, and no programs.
+bool buildShaderPrograms(const ShaderFiles& files, const ShaderTexts& texts, PassPrograms& programs,
+                         ShaderBuildFailure& failure);
 
 } // namespace tovrel

@@ -31,13 +31,13 @@ void setLocalDate(float date[4])
 
 } // namespace
 
-void ShaderInputs::locate(GLuint program)
+void ShaderInputs::Locations::locate(GLuint program)
 {
     for (int input = 0; input < inputCount; ++input)
-        locations_[input] = program == 0 ? -1 : glGetUniformLocation(program, inputNames[input]);
+        at[input] = program == 0 ? -1 : glGetUniformLocation(program, inputNames[input]);
 }
 
-void ShaderInputs::applyLive(int width, int height, float averageFrameTime)
+const ShaderInputValues& ShaderInputs::nextLiveFrame(int width, int height, float averageFrameTime, bool dateWanted)
 {
     const ProgramClock::Frame frame = clock_.nextFrame();
     values_.time = frame.time;
@@ -53,13 +53,13 @@ void ShaderInputs::applyLive(int width, int height, float averageFrameTime)
     values_.cursor[1] = mouse_.uMouse()[1];
 
     // The clock is asked only for a program that reads it.
-    if (declares(iDate))
+    if (dateWanted)
         setLocalDate(values_.date);
     values_.frameRate = averageFrameTime > 0.0f ? 1.0f / averageFrameTime : 0.0f;
-    apply();
+    return values_;
 }
 
-void ShaderInputs::applyOffscreen(int n, int width, int height)
+const ShaderInputValues& ShaderInputs::nextOffscreenFrame(int n, int width, int height)
 {
     values_ = ShaderInputValues();
     values_.time = static_cast<float>(static_cast<double>(n) * updateStep);
@@ -68,15 +68,15 @@ void ShaderInputs::applyOffscreen(int n, int width, int height)
     setResolution(values_, width, height);
     values_.date[3] = values_.time;
     values_.frameRate = 60.0f;
-    apply();
+    return values_;
 }
 
-void ShaderInputs::apply() const
+void ShaderInputs::apply(const Locations& locations, const ShaderInputValues& values, const float* resolution)
 {
-    const ShaderInputValues& values = values_;
-    const GLint* at = locations_;
+    const GLint* at = locations.at;
+    const float* size = resolution != nullptr ? resolution : values.resolution;
     if (at[iResolution] != -1)
-        glUniform3f(at[iResolution], values.resolution[0], values.resolution[1], values.resolution[2]);
+        glUniform3f(at[iResolution], size[0], size[1], size[2]);
     if (at[iTime] != -1)
         glUniform1f(at[iTime], values.time);
     if (at[iTimeDelta] != -1)
@@ -90,7 +90,7 @@ void ShaderInputs::apply() const
     if (at[iFrameRate] != -1)
         glUniform1f(at[iFrameRate], values.frameRate);
     if (at[u_resolution] != -1)
-        glUniform2f(at[u_resolution], values.resolution[0], values.resolution[1]);
+        glUniform2f(at[u_resolution], size[0], size[1]);
     if (at[u_time] != -1)
         glUniform1f(at[u_time], values.time);
     if (at[u_mouse] != -1)

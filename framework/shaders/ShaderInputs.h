@@ -18,10 +18,10 @@ struct ShaderInputValues {
     float cursor[2] = {};     // u_mouse
 };
 
-// The inputs of the program being drawn with: their locations, looked up after each successful
-// link, and their values, set before each draw. An input that the program does not declare has
-// location -1 and costs nothing. Program time is kept here too: the owner takes a step of it in
-// every update step.
+// The inputs of the programs being drawn with: their values, made once for each frame, and set
+// before each draw at the locations of the program (ShaderInputs::Locations, looked up after each
+// successful link). An input that a program does not declare has location -1 and costs nothing.
+// Program time is kept here too: the owner takes a step of it in every update step.
 class ShaderInputs {
 public:
     enum Input {
@@ -38,23 +38,30 @@ public:
         inputCount
     };
 
-    // Looks the inputs up in `program`, after each successful link; 0 declares none.
-    void locate(GLuint program);
-    bool declares(Input input) const { return locations_[input] != -1; }
+    // Where one program takes the inputs.
+    struct Locations {
+        GLint at[inputCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+        // Looks the inputs up in `program`, after each successful link; 0 declares none.
+        void locate(GLuint program);
+        bool declares(Input input) const { return at[input] != -1; }
+    };
 
     ProgramClock& clock() { return clock_; }
 
-    // Sets the inputs of the program in use for a frame drawn in the window: a client area of
-    // `width` x `height`, the mouse from the process-wide Mouse, and the frame timer's mean.
-    void applyLive(int width, int height, float averageFrameTime);
-    // Sets them for frame `n` of a fixed sequence drawn offscreen, the same on every run: program
-    // time n steps, the mouse never pressed, and a date that is only the program time.
-    void applyOffscreen(int n, int width, int height);
+    // The inputs of a frame drawn in the window: a client area of `width` x `height`, the mouse
+    // from the process-wide Mouse, and the frame timer's mean. The local date is read only when
+    // `dateWanted` (a program declares iDate).
+    const ShaderInputValues& nextLiveFrame(int width, int height, float averageFrameTime, bool dateWanted);
+    // Those of frame `n` of a fixed sequence drawn offscreen, the same on every run: program time
+    // n steps, the mouse never pressed, and a date that is only the program time.
+    const ShaderInputValues& nextOffscreenFrame(int n, int width, int height);
+
+    // Sets `values` in the program in use, whose inputs are at `locations`; `resolution` stands
+    // for the values' iResolution when given (a pass that draws at a size of its own).
+    static void apply(const Locations& locations, const ShaderInputValues& values, const float* resolution = nullptr);
 
 private:
-    void apply() const;
-
-    GLint locations_[inputCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     ProgramClock clock_;
     PlaygroundMouse mouse_;
     ShaderInputValues values_;

@@ -21,7 +21,23 @@ uniform float iFrameRate;
 uniform vec2 u_resolution;
 uniform float u_time;
 uniform vec2 u_mouse;
+uniform vec3 iChannelResolution[4];
+uniform float iChannelTime[4];
+uniform float iSampleRate;
+#define HW_PERFORMANCE 1
 )";
+
+const char* const samplerNames[] = {"sampler2D", "samplerCube", "sampler3D"};
+
+// The channels' declarations, each of the sampler type of what it holds.
+std::string channelDeclarations(const ChannelSamplerType (&channels)[4])
+{
+    std::string declarations;
+    for (int channel = 0; channel < 4; ++channel)
+        declarations += std::string("uniform ") + samplerNames[static_cast<int>(channels[channel])] + " iChannel" +
+                        std::to_string(channel) + ";\n";
+    return declarations;
+}
 
 // The source with its comments replaced by spaces (line ends kept), so that a name in a comment
 // is not taken for code.
@@ -99,9 +115,45 @@ std::string::size_type versionLineStart(const std::string& code)
 // Makes the next line of the source line 1. Before shading language 3.30, #line gives the number
 // of the directive's own line, so the next one counts from there; from 3.30 on it gives the
 // number of the next line.
-std::string lineReset(int version)
+std::string lineReset(int version, int sourceString = 0)
 {
-    return version < 330 ? "#line 0\n" : "#line 1\n";
+    const std::string string = sourceString == 0 ? std::string() : " " + std::to_string(sourceString);
+    return (version < 330 ? "#line 0" : "#line 1") + string + "\n";
+}
+
+// The main of each kind of pass, after the pass's code.
+std::string passMain(PassSource::Kind kind)
+{
+    switch (kind) {
+    case PassSource::Kind::image:
+        return std::string("\nvoid main()\n"
+                           "{\n"
+                           "    vec4 colour = vec4(0.0, 0.0, 0.0, 1.0);\n"
+                           "    mainImage(colour, gl_FragCoord.xy);\n"
+                           "    ") +
+               outputName + " = vec4(colour.rgb, 1.0);\n}\n";
+    case PassSource::Kind::buffer:
+        break;
+    case PassSource::Kind::cubemap:
+        // The direction through the pixel's centre, across the face from its corners.
+        return std::string("\nuniform vec3 ") + cubeFaceUniform +
+               "[4];\n"
+               "void main()\n"
+               "{\n"
+               "    vec4 colour = vec4(0.0, 0.0, 0.0, 1.0);\n"
+               "    vec2 uv = gl_FragCoord.xy / iResolution.xy;\n"
+               "    vec3 direction = normalize(mix(mix(" + cubeFaceUniform + "[0], " + cubeFaceUniform +
+               "[1], uv.x), mix(" + cubeFaceUniform + "[3], " + cubeFaceUniform +
+               "[2], uv.x), uv.y));\n"
+               "    mainCubemap(colour, gl_FragCoord.xy, vec3(0.0), direction);\n"
+               "    " + outputName + " = colour;\n}\n";
+    }
+    return std::string("\nvoid main()\n"
+                       "{\n"
+                       "    vec4 colour = vec4(0.0, 0.0, 0.0, 1.0);\n"
+                       "    mainImage(colour, gl_FragCoord.xy);\n"
+                       "    ") +
+           outputName + " = colour;\n}\n";
 }
 
 std::string versionLine(int version)
@@ -110,6 +162,8 @@ std::string versionLine(int version)
 }
 
 } // namespace
+
+const char* const cubeFaceUniform = "parvaneCubeFace";
 
 FragmentForm fragmentForm(const std::string& source)
 {
@@ -137,14 +191,9 @@ std::string prepareFragmentShader(const std::string& source, int version)
     case FragmentForm::ownVersion:
         return source;
     case FragmentForm::mainImage:
-        return versionLine(version) + playgroundUniforms + "out vec4 " + outputName + ";\n" + lineReset(version) +
-               source +
-               "\nvoid main()\n"
-               "{\n"
-               "    vec4 colour = vec4(0.0, 0.0, 0.0, 1.0);\n"
-               "    mainImage(colour, gl_FragCoord.xy);\n"
-               "    " + outputName + " = colour;\n"
-               "}\n";
+        // Four empty channels: many shaders sample a channel that they leave unused.
+        return versionLine(version) + playgroundUniforms + channelDeclarations(PassSource().channels) + "out vec4 " +
+               outputName + ";\n" + lineReset(version) + source + passMain(PassSource::Kind::buffer);
     case FragmentForm::webGL1:
         break;
     }
@@ -153,6 +202,15 @@ std::string prepareFragmentShader(const std::string& source, int version)
            "#define texture2D texture\n"
            "#define varying in\n"
            "out vec4 " + outputName + ";\n" + lineReset(version) + source;
+}
+
+std::string preparePassShader(const PassSource& pass, int version)
+{
+    std::string prepared = versionLine(version) + playgroundUniforms + channelDeclarations(pass.channels) +
+                           "out vec4 " + outputName + ";\n";
+    if (!pass.common.empty())
+        prepared += lineReset(version, commonSourceString) + pass.common + "\n";
+    return prepared + lineReset(version, passSourceString) + pass.code + passMain(pass.kind);
 }
 
 std::string versionDirective(const std::string& source)

@@ -13,6 +13,7 @@ namespace tovrel {
 // - One with its own main but no #version (the WebGL 1 form: gl_FragColor, texture2D, varying)
 //   gets a #version and definitions that map those onto their modern forms.
 // In both wrapped forms a #line directive makes the driver's error lines those of the user's file.
+// A project's passes are always wrapped, by their kind (preparePassShader).
 
 enum class FragmentForm { ownVersion, mainImage, webGL1 };
 
@@ -25,6 +26,37 @@ int preludeVersion(const char* shadingLanguageVersion);
 
 // The source to compile for the fragment shader `source`, wrapped for `version` as above.
 std::string prepareFragmentShader(const std::string& source, int version);
+
+// The sampler a channel is declared with, by what it holds: an image or a buffer (and an empty
+// channel), a cube map (and Cube A), a volume.
+enum class ChannelSamplerType { sampler2D, samplerCube, sampler3D };
+
+// One pass of a project, as its fragment shader is made: its own code and Common's, what its
+// channels hold, and how it is called.
+struct PassSource {
+    enum class Kind {
+        image,   // mainImage; alpha written as 1
+        buffer,  // mainImage; all four channels kept
+        cubemap, // mainCubemap, for one face at a time
+    };
+    Kind kind = Kind::image;
+    std::string common; // empty when the project has no Common pass
+    std::string code;
+    ChannelSamplerType channels[4] = {ChannelSamplerType::sampler2D, ChannelSamplerType::sampler2D,
+                                      ChannelSamplerType::sampler2D, ChannelSamplerType::sampler2D};
+};
+
+// The source strings that a pass's pieces are numbered with in #line directives, so that a line
+// of the driver's log names the piece it belongs to: the pass's own code (and what the prelude
+// adds) is string 0, Common's code string 1.
+constexpr int passSourceString = 0;
+constexpr int commonSourceString = 1;
+
+// The fragment shader of a pass for `version`: the playground uniforms, the channels typed as
+// `pass` says, Common's code, the pass's code, and a main that calls it. A Cube A pass reads the
+// corners of the face being drawn from the uniform array `cubeFaceUniform`.
+std::string preparePassShader(const PassSource& pass, int version);
+extern const char* const cubeFaceUniform;
 
 // The #version line of a shader ("#version 330", "#version 300 es"); empty when it has none.
 std::string versionDirective(const std::string& source);

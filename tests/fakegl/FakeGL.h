@@ -7,8 +7,8 @@
 //
 // The driver
 // - exports the OpenGL 1.1 and WGL functions of the system library that the framework imports
-//   (glClear, glClearColor, glViewport, glDrawArrays, glGetString, glGetIntegerv, the texture
-//   functions, glPixelStorei, glEnable, glGetError, wglCreateContext,
+//   (glClear, glClearColor, glViewport, glDrawArrays, glGetString, glGetIntegerv, glGetError,
+//   glEnable, glPixelStorei and the texture functions, wglCreateContext,
 //   wglDeleteContext, wglMakeCurrent, wglGetCurrentContext, wglGetCurrentDC, wglGetProcAddress)
 //   and the five that Wine's gdi32 routes ChoosePixelFormat, SetPixelFormat, DescribePixelFormat,
 //   GetPixelFormat and SwapBuffers into;
@@ -54,6 +54,8 @@ enum FakeGLFailure {
     fakeglFailIsShader = 1 << 4,
     // GL_SHADER_SOURCE_LENGTH is reported as 0.
     fakeglZeroShaderSourceLength = 1 << 5,
+    // glTexImage2D of a GL_RGBA32F texture flags GL_OUT_OF_MEMORY, which glGetError gives next.
+    fakeglOutOfMemoryFloatTextures = 1 << 6,
 };
 
 enum { fakeglOrdinaryPixelFormat = 1 };

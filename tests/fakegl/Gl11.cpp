@@ -9,6 +9,12 @@ using namespace fakegl;
 
 namespace {
 
+const GLint GL_RGBA32F_FORMAT = 0x8814;
+
+// The error flag that glGetError gives next.
+GLenum pendingError = GL_NO_ERROR;
+GLuint nextTextureName = 1;
+
 // Colours as thousandths in the record.
 int thousandths(GLclampf value)
 {
@@ -27,6 +33,50 @@ void APIENTRY glClear(GLbitfield mask)
 void APIENTRY glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha)
 {
     recordCall("glClearColor", thousandths(red), thousandths(green), thousandths(blue), thousandths(alpha));
+}
+
+void APIENTRY glEnable(GLenum capability)
+{
+    recordCall("glEnable", capability);
+}
+
+GLenum APIENTRY glGetError()
+{
+    FakeGLCall& call = recordCall("glGetError");
+    const GLenum error = pendingError;
+    pendingError = GL_NO_ERROR;
+    call.result = static_cast<int>(error);
+    return error;
+}
+
+void APIENTRY glGenTextures(GLsizei n, GLuint* textures)
+{
+    recordCall("glGenTextures", n, textures);
+    for (GLsizei i = 0; i < n; ++i)
+        textures[i] = nextTextureName++;
+}
+
+void APIENTRY glDeleteTextures(GLsizei n, const GLuint* textures)
+{
+    recordCall("glDeleteTextures", n, textures);
+}
+
+void APIENTRY glBindTexture(GLenum target, GLuint texture)
+{
+    recordCall("glBindTexture", target, texture);
+}
+
+void APIENTRY glTexParameteri(GLenum target, GLenum name, GLint value)
+{
+    recordCall("glTexParameteri", target, name, value);
+}
+
+void APIENTRY glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                           GLint border, GLenum format, GLenum type, const void* pixels)
+{
+    recordCall("glTexImage2D", target, level, internalFormat, width, height, border, format, type, pixels);
+    if (internalFormat == GL_RGBA32F_FORMAT && script.fails(fakeglOutOfMemoryFloatTextures))
+        pendingError = GL_OUT_OF_MEMORY;
 }
 
 void APIENTRY glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
@@ -95,50 +145,9 @@ void APIENTRY glGetIntegerv(GLenum name, GLint* value)
     }
 }
 
-// Texture objects only hand out names and record.
-void APIENTRY glGenTextures(GLsizei n, GLuint* textures)
-{
-    static GLuint nextTextureName = 1;
-    recordCall("glGenTextures", n, textures);
-    for (GLsizei i = 0; i < n; ++i)
-        textures[i] = nextTextureName++;
-}
-
-void APIENTRY glDeleteTextures(GLsizei n, const GLuint* textures)
-{
-    recordCall("glDeleteTextures", n, textures);
-}
-
-void APIENTRY glBindTexture(GLenum target, GLuint texture)
-{
-    recordCall("glBindTexture", target, texture);
-}
-
-void APIENTRY glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
-                           GLint border, GLenum format, GLenum type, const void* pixels)
-{
-    recordCall("glTexImage2D", target, level, internalFormat, width, height, border, format, type, pixels);
-}
-
-void APIENTRY glTexParameteri(GLenum target, GLenum name, GLint value)
-{
-    recordCall("glTexParameteri", target, name, value);
-}
-
 void APIENTRY glPixelStorei(GLenum name, GLint value)
 {
     recordCall("glPixelStorei", name, value);
-}
-
-void APIENTRY glEnable(GLenum capability)
-{
-    recordCall("glEnable", capability);
-}
-
-GLenum APIENTRY glGetError()
-{
-    recordCall("glGetError");
-    return GL_NO_ERROR;
 }
 
 } // extern "C"

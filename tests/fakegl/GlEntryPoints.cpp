@@ -371,6 +371,21 @@ void APIENTRY blitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1
     recordCall("glBlitFramebuffer", srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter);
 }
 
+void APIENTRY bindAttribLocation(GLuint program, GLuint index, const GLchar* name)
+{
+    setText(recordCall("glBindAttribLocation", program, index), name);
+}
+
+void APIENTRY activeTexture(GLenum texture)
+{
+    recordCall("glActiveTexture", texture);
+}
+
+void APIENTRY uniform3fv(GLint location, GLsizei count, const GLfloat* value)
+{
+    recordCall("glUniform3fv", location, count, value);
+}
+
 void APIENTRY texImage3D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
                          GLsizei depth, GLint border, GLenum format, GLenum type, const void* pixels)
 {
@@ -380,6 +395,11 @@ void APIENTRY texImage3D(GLenum target, GLint level, GLint internalFormat, GLsiz
 void APIENTRY generateMipmap(GLenum target)
 {
     recordCall("glGenerateMipmap", target);
+}
+
+void APIENTRY framebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level)
+{
+    recordCall("glFramebufferTexture2D", target, attachment, textarget, texture, level);
 }
 
 struct EntryPoint {
@@ -431,8 +451,12 @@ const EntryPoint entryPoints[] = {
     FAKEGL_ENTRY_POINT("glRenderbufferStorage", renderbufferStorage),
     FAKEGL_ENTRY_POINT("glRenderbufferStorageMultisample", renderbufferStorageMultisample),
     FAKEGL_ENTRY_POINT("glBlitFramebuffer", blitFramebuffer),
-    FAKEGL_ENTRY_POINT("glTexImage3D", texImage3D),
+    FAKEGL_ENTRY_POINT("glBindAttribLocation", bindAttribLocation),
+    FAKEGL_ENTRY_POINT("glActiveTexture", activeTexture),
+    FAKEGL_ENTRY_POINT("glUniform3fv", uniform3fv),
     FAKEGL_ENTRY_POINT("glGenerateMipmap", generateMipmap),
+    FAKEGL_ENTRY_POINT("glFramebufferTexture2D", framebufferTexture2D),
+    FAKEGL_ENTRY_POINT("glTexImage3D", texImage3D),
 };
 #undef FAKEGL_ENTRY_POINT
 

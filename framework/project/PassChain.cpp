@@ -1,0 +1,302 @@
+#include "project/PassChain.h"
+
+#include "gl/Extensions.h"
+#include "shaders/ShaderPrelude.h"
+
+#ifndef GL_MAJOR_VERSION
+#define GL_MAJOR_VERSION 0x821B
+#define GL_MINOR_VERSION 0x821C
+#endif
+
+namespace tovrel {
+
+namespace {
+
+// Cube A's faces are always of this size.
+const int cubeSize = 1024;
+
+// The corners of each face, +X, -X, +Y, -Y, +Z, -Z, at fragment coordinates (0, 0), (size, 0),
+// (size, size) and (0, size): the direction through a pixel lies between them.
+const GLfloat cubeCorners[6][12] = {
+    {1, 1, 1, 1, 1, -1, 1, -1, -1, 1, -1, 1},         {-1, 1, -1, -1, 1, 1, -1, -1, 1, -1, -1, -1},
+    {-1, 1, -1, 1, 1, -1, 1, 1, 1, -1, 1, 1},         {-1, -1, 1, 1, -1, 1, 1, -1, -1, -1, -1, -1},
+    {-1, 1, 1, 1, 1, 1, 1, -1, 1, -1, -1, 1},         {1, 1, -1, -1, 1, -1, -1, -1, -1, 1, -1, -1},
+};
+
+const float cubeResolution[3] = {static_cast<float>(cubeSize), static_cast<float>(cubeSize), 1.0f};
+const float sampleRate = 44100.0f;
+
+const char* const channelNames[4] = {"iChannel0", "iChannel1", "iChannel2", "iChannel3"};
+
+void filterOf(TextureFilter filter, GLint& minFilter, GLint& magFilter)
+{
+    minFilter = filter == TextureFilter::nearest  ? GL_NEAREST
+                : filter == TextureFilter::linear ? GL_LINEAR
+                                                  : GL_LINEAR_MIPMAP_LINEAR;
+    magFilter = filter == TextureFilter::nearest ? GL_NEAREST : GL_LINEAR;
+}
+
+// The site filters cube maps across their faces: core from OpenGL 3.2, an extension before.
+void filterCubesSeamlessly()
+{
+    GLint major = 0;
+    GLint minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major * 10 + minor >= 32 || isExtensionSupported("GL_ARB_seamless_cube_map"))
+        glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+}
+
+} // namespace
+
+void PassChain::use(const ShaderProject& project, PassPrograms& programs)
+{
+    quad.create(positionLocation);
+    empty.create();
+
+    const std::vector<std::size_t> order = drawnPasses(project);
+    passes.assign(order.size(), Pass());
+    bool drawnBuffers[4] = {};
+    bool hasCube = false;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const ProjectPass& from = project.passes[order[i]];
+        Pass& pass = passes[i];
+        pass.program = programs[i].get();
+        pass.type = from.type;
+        pass.output = from.output;
+        if (from.type == PassType::buffer && from.output >= 0 && from.output < 4)
+            drawnBuffers[from.output] = true;
+        hasCube = hasCube || from.type == PassType::cubemap;
+    }
+
+    // The site sets a buffer's wrap on its own textures as each input is made, so the last input
+    // reading the buffer, in the file's order, decides it for every reader; the filter is each
+    // reader's own.
+    for (int b = 0; b < 4; ++b) {
+        bufferWraps[b] = GL_CLAMP_TO_EDGE;
+        bufferMipmaps[b] = false;
+    }
+    cubeWrap = GL_CLAMP_TO_EDGE;
+    cubeMipmaps = false;
+    for (const ProjectPass& from : project.passes) {
+        for (const ChannelInput& input : from.inputs) {
+            const GLenum wrap = input.sampler.wrap == TextureWrap::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            const bool mipmap = input.sampler.filter == TextureFilter::mipmap;
+            if (input.kind == ChannelKind::buffer && input.buffer >= 0 && input.buffer < 4) {
+                bufferWraps[input.buffer] = wrap;
+                bufferMipmaps[input.buffer] = bufferMipmaps[input.buffer] || mipmap;
+            } else if (input.kind == ChannelKind::cubeA) {
+                cubeWrap = wrap;
+                cubeMipmaps = cubeMipmaps || mipmap;
+            }
+        }
+    }
+
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Pass& pass = passes[i];
+        for (const ChannelInput& input : project.passes[order[i]].inputs) {
+            Channel& channel = pass.channels[input.channel];
+            // A buffer that no pass draws, and what is not played, read as an empty channel.
+            if (input.kind == ChannelKind::buffer && input.buffer >= 0 && input.buffer < 4 &&
+                drawnBuffers[input.buffer]) {
+                channel.reads = Channel::Reads::buffer;
+                channel.buffer = input.buffer;
+            } else if (input.kind == ChannelKind::cubeA && hasCube) {
+                channel.reads = Channel::Reads::cubeA;
+            } else {
+                continue;
+            }
+            filterOf(input.sampler.filter, channel.minFilter, channel.magFilter);
+        }
+
+        const GLuint program = pass.program->handle();
+        pass.inputs.locate(program);
+        pass.channelResolution = glGetUniformLocation(program, "iChannelResolution");
+        pass.cubeFace = glGetUniformLocation(program, cubeFaceUniform);
+        glUseProgram(program);
+        for (int c = 0; c < 4; ++c) {
+            const GLint location = glGetUniformLocation(program, channelNames[c]);
+            if (location != -1)
+                glUniform1i(location, c);
+        }
+        const GLint sampleRateLocation = glGetUniformLocation(program, "iSampleRate");
+        if (sampleRateLocation != -1)
+            glUniform1f(sampleRateLocation, sampleRate);
+    }
+    glUseProgram(0);
+
+    // The frames of buffers that the project still draws stay; the wraps and mipmaps are its.
+    for (int b = 0; b < 4; ++b) {
+        if (!drawnBuffers[b]) {
+            buffers[b].release();
+        } else if (buffers[b].made()) {
+            buffers[b].setWrap(bufferWraps[b]);
+            buffers[b].setMipmapped(bufferMipmaps[b]);
+        }
+    }
+    if (!hasCube) {
+        cube.release();
+    } else {
+        filterCubesSeamlessly();
+        if (cube.made()) {
+            cube.setWrap(cubeWrap);
+            cube.setMipmapped(cubeMipmaps);
+        }
+    }
+}
+
+bool PassChain::resize(int newWidth, int newHeight, std::string& error)
+{
+    if (newWidth <= 0 || newHeight <= 0)
+        return true;
+    width = newWidth;
+    height = newHeight;
+    for (const Pass& pass : passes) {
+        if (pass.type == PassType::buffer) {
+            PassTarget& target = buffers[pass.output];
+            if (target.made() && target.width() == width && target.height() == height)
+                continue;
+            // A buffer new to the project starts at 0, as at frame 0; one resized keeps its frame.
+            target.setMipmapped(bufferMipmaps[pass.output]);
+            if (!target.create(GL_TEXTURE_2D, GL_RGBA32F, width, height,
+                               "the textures of Buffer " + std::string(1, static_cast<char>('A' + pass.output)), error))
+                return false;
+            target.setWrap(bufferWraps[pass.output]);
+        } else if (pass.type == PassType::cubemap && !cube.made()) {
+            cube.setMipmapped(cubeMipmaps);
+            if (!cube.create(GL_TEXTURE_CUBE_MAP, GL_RGBA16F, cubeSize, cubeSize, "the faces of Cube A", error))
+                return false;
+            cube.setWrap(cubeWrap);
+        }
+    }
+    return true;
+}
+
+void PassChain::draw(const ShaderInputValues& values)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+
+    // Paused program time shows the buffers as they are; frame 0 starts them all from 0.
+    const bool advance = !drawn || values.frame != lastFrame;
+    if (advance && values.frame == 0)
+        clearTargets();
+    drawn = true;
+    lastFrame = values.frame;
+
+    for (const Pass& pass : passes) {
+        switch (pass.type) {
+        case PassType::buffer:
+            if (!advance)
+                break;
+            buffers[pass.output].bindForDrawing(0);
+            drawPass(pass, values);
+            buffers[pass.output].finishFrame();
+            break;
+        case PassType::cubemap:
+            if (!advance)
+                break;
+            for (int face = 0; face < 6; ++face) {
+                cube.bindForDrawing(face);
+                glUseProgram(pass.program->handle());
+                if (pass.cubeFace != -1)
+                    glUniform3fv(pass.cubeFace, 4, cubeCorners[face]);
+                drawPass(pass, values);
+            }
+            cube.finishFrame();
+            break;
+        default:
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+            glViewport(0, 0, width, height);
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            drawPass(pass, values);
+            break;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glUseProgram(0);
+}
+
+bool PassChain::wantsDate() const
+{
+    for (const Pass& pass : passes)
+        if (pass.inputs.declares(ShaderInputs::iDate))
+            return true;
+    return false;
+}
+
+void PassChain::release()
+{
+    for (PassTarget& buffer : buffers)
+        buffer.release();
+    cube.release();
+    empty.release();
+    quad.release();
+    passes.clear();
+    drawn = false;
+}
+
+void PassChain::clearTargets()
+{
+    for (PassTarget& buffer : buffers)
+        if (buffer.made())
+            buffer.clear();
+    if (cube.made())
+        cube.clear();
+}
+
+void PassChain::drawPass(const Pass& pass, const ShaderInputValues& values) const
+{
+    glUseProgram(pass.program->handle());
+    ShaderInputs::apply(pass.inputs, values, pass.type == PassType::cubemap ? cubeResolution : nullptr);
+    setChannelResolution(pass);
+    bindChannels(pass);
+    quad.draw();
+}
+
+void PassChain::bindChannels(const Pass& pass) const
+{
+    for (int c = 0; c < 4; ++c) {
+        const Channel& channel = pass.channels[c];
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(c));
+        GLenum target = GL_TEXTURE_2D;
+        GLuint texture = empty.texture().texture;
+        if (channel.reads == Channel::Reads::buffer) {
+            texture = buffers[channel.buffer].latest();
+        } else if (channel.reads == Channel::Reads::cubeA) {
+            target = GL_TEXTURE_CUBE_MAP;
+            texture = cube.latest();
+        }
+        glBindTexture(target, texture);
+        // The filter is the reader's: set on the texture for each reader before it draws.
+        if (channel.reads != Channel::Reads::empty) {
+            glTexParameteri(target, GL_TEXTURE_MIN_FILTER, channel.minFilter);
+            glTexParameteri(target, GL_TEXTURE_MAG_FILTER, channel.magFilter);
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void PassChain::setChannelResolution(const Pass& pass) const
+{
+    if (pass.channelResolution == -1)
+        return;
+    GLfloat resolutions[12] = {};
+    for (int c = 0; c < 4; ++c) {
+        GLfloat* resolution = resolutions + 3 * c;
+        if (pass.channels[c].reads == Channel::Reads::buffer) {
+            resolution[0] = static_cast<GLfloat>(width);
+            resolution[1] = static_cast<GLfloat>(height);
+            resolution[2] = 1.0f;
+        } else if (pass.channels[c].reads == Channel::Reads::cubeA) {
+            resolution[0] = resolution[1] = static_cast<GLfloat>(cubeSize);
+            resolution[2] = 1.0f;
+        }
+    }
+    glUniform3fv(pass.channelResolution, 4, resolutions);
+}
+
+} // namespace tovrel

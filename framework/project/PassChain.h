@@ -1,0 +1,80 @@
+#pragma once
+
+#include "channels/EmptyChannel.h"
+#include "gl/FullScreenQuad.h"
+#include "project/PassTarget.h"
+#include "shaders/ShaderBuild.h"
+#include "shaders/ShaderInputs.h"
+
+#include <string>
+#include <vector>
+
+namespace tovrel {
+
+// Draws a project's frame: every buffer pass in the project's order into its float target, then
+// Cube A into its six faces, then Image into the framebuffer bound by the caller. A fragment
+// shader alone is a project of one Image pass that reads nothing, drawn the same way.
+//
+// Each buffer's target holds two textures of the drawn area's size (PassTarget): a pass reading a
+// buffer sees its latest finished frame, so a buffer reading itself sees its previous frame, one
+// drawn earlier in the frame this frame's, and Image every buffer's of this frame. Every buffer is
+// cleared at frame 0; a new size copies the old content into the lower left corner. Needs the
+// rendering context current; released explicitly.
+class PassChain {
+public:
+    // Draws `project` with `programs` (its drawn passes' programs, as buildShaderPrograms gives
+    // them) from now on; both must outlive their use. The targets of buffers that the project
+    // still draws keep their frames, the others go. The samplers are looked up here, once.
+    void use(const ShaderProject& project, PassPrograms& programs);
+    // Makes the buffers' targets of `width` x `height`, if they are not of that size already; a
+    // size of 0 (a minimised window) leaves them as they are. False with a message when the driver
+    // cannot make them; the old ones stay then.
+    bool resize(int width, int height, std::string& error);
+    // Draws a frame with `values` at the size given to resize. A frame whose index is that of the
+    // frame before (program time paused) draws Image alone, from the buffers as they are.
+    void draw(const ShaderInputValues& values);
+    // Whether some pass reads the local date (iDate).
+    bool wantsDate() const;
+    // Deletes every texture, framebuffer and the quad; calling it again does nothing.
+    void release();
+
+private:
+    struct Channel {
+        enum class Reads { empty, buffer, cubeA } reads = Reads::empty;
+        int buffer = -1;
+        GLint minFilter = GL_NEAREST;
+        GLint magFilter = GL_NEAREST;
+    };
+    struct Pass {
+        GLSLProgram* program = nullptr;
+        PassType type = PassType::image;
+        int output = -1;
+        ShaderInputs::Locations inputs;
+        GLint channelResolution = -1;
+        GLint cubeFace = -1;
+        Channel channels[4];
+    };
+
+    bool needsCube() const;
+    void clearTargets();
+    void bindChannels(const Pass& pass) const;
+    void setChannelResolution(const Pass& pass) const;
+    void drawPass(const Pass& pass, const ShaderInputValues& values) const;
+
+    std::vector<Pass> passes; // in drawing order
+    PassTarget buffers[4];
+    PassTarget cube;
+    // The wrap of each buffer's textures and of Cube A's, and whether a reader samples mipmaps.
+    GLenum bufferWraps[4] = {GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
+    bool bufferMipmaps[4] = {};
+    GLenum cubeWrap = GL_CLAMP_TO_EDGE;
+    bool cubeMipmaps = false;
+    EmptyChannel empty;
+    FullScreenQuad quad;
+    int width = 0;
+    int height = 0;
+    bool drawn = false;
+    int lastFrame = 0;
+};
+
+} // namespace tovrel
