@@ -40,6 +40,14 @@ bool parseSize(const char* text, int& width, int& height)
     return parseCount(left.c_str(), maxSide, width) && parseCount(x + 1, maxSide, height);
 }
 
+// 0 to 3 for --channel0 to --channel3, else -1.
+int channelOption(const char* argument)
+{
+    if (std::strncmp(argument, "--channel", 9) != 0 || argument[9] < '0' || argument[9] > '3' || argument[10] != '\0')
+        return -1;
+    return argument[9] - '0';
+}
+
 std::string quoted(const char* text)
 {
     return std::string("\"") + text + "\"";
@@ -74,6 +82,26 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
         }
         if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
             result.help = true;
+            continue;
+        }
+        if (std::strcmp(argument, "--media") == 0 || channelOption(argument) >= 0) {
+            if (i + 1 == argc) {
+                error = std::string(argument) + " needs a value";
+                return false;
+            }
+            const char* given = argv[++i];
+            const int channel = channelOption(argument);
+            if (channel < 0) {
+                result.mediaFolders.push_back(given);
+            } else if (!result.channels[channel].empty()) {
+                error = std::string(argument) + " is given twice";
+                return false;
+            } else if (*given == '\0') {
+                error = std::string(argument) + " needs a file, \"cube:FILE\" or \"keyboard\"";
+                return false;
+            } else {
+                result.channels[channel] = given;
+            }
             continue;
         }
         const char** value = std::strcmp(argument, "--render") == 0 ? &renderCount
@@ -138,6 +166,13 @@ Options:
   --render FRAMES         draw FRAMES frames offscreen into PNG files, showing no window
   --size WIDTHxHEIGHT     the size of the rendered frames (with --render)
   --out FOLDER            where FOLDER\frame-00000.png and on go (with --render)
+  --channel0 SOURCE       what iChannel0 reads (--channel1 to --channel3 likewise): an image
+                          file (mipmapped, repeated, flipped so its bottom row is at y 0),
+                          cube:FILE for a cube map by its first face FILE (FILE_1 to FILE_5
+                          beside it; mipmapped, clamped, unflipped), a .bin file for a volume
+                          (linear, repeated), or keyboard
+  --media DIR             look for the playgrounds' media files (/media/a/NAME) in DIR first;
+                          may repeat; then media\ beside the project and Content\Media\
   --                      the arguments that follow are paths
 
 Keys:
