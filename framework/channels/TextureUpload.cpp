@@ -2,23 +2,11 @@
 
 #include "gl/GLErrors.h"
 
-#ifndef GL_CLAMP_TO_EDGE
-#define GL_CLAMP_TO_EDGE 0x812F
-#endif
-#ifndef GL_TEXTURE_WRAP_R
-#define GL_TEXTURE_WRAP_R 0x8072
-#endif
 #ifndef GL_MAX_3D_TEXTURE_SIZE
 #define GL_MAX_3D_TEXTURE_SIZE 0x8073
 #endif
 #ifndef GL_MAX_CUBE_MAP_TEXTURE_SIZE
 #define GL_MAX_CUBE_MAP_TEXTURE_SIZE 0x851C
-#endif
-#ifndef GL_TEXTURE_CUBE_MAP_POSITIVE_X
-#define GL_TEXTURE_CUBE_MAP_POSITIVE_X 0x8515
-#endif
-#ifndef GL_TEXTURE_CUBE_MAP_SEAMLESS
-#define GL_TEXTURE_CUBE_MAP_SEAMLESS 0x884F
 #endif
 #ifndef GL_RED
 #define GL_RED 0x1903
@@ -37,9 +25,6 @@
 #endif
 #ifndef GL_RG32F
 #define GL_RG32F 0x8230
-#endif
-#ifndef GL_RGBA32F
-#define GL_RGBA32F 0x8814
 #endif
 #ifndef GL_RGB32F
 #define GL_RGB32F 0x8815
