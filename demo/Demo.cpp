@@ -15,10 +15,12 @@ namespace {
 const char* const vertexShaderFile = "Content\\Shaders\\Parvane.vert";
 const char* const fragmentShaderFile = "Content\\Shaders\\Parvane.frag";
 
-// Without paths, the program's own pair; a fragment shader alone goes with the built-in vertex
-// shader.
+// Without paths, the program's own pair; a fragment shader alone or a project goes with the
+// built-in vertex shader.
 ShaderFiles shaderFilesFor(const CommandLine& options)
 {
+    if (!options.project.empty())
+        return {std::string(), std::string(), options.project};
     if (options.fragmentShader.empty())
         return {vertexShaderFile, fragmentShaderFile, std::string()};
     return {options.vertexShader, options.fragmentShader, std::string()};

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "project/ProjectFile.h"
+
 #include <cstring>
 
 namespace tovrel {
@@ -142,7 +144,14 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
         return false;
     }
 
-    if (pathCount == 1) {
+    if (pathCount > 0 && isProjectPath(paths[pathCount - 1])) {
+        if (pathCount == 2) {
+            error = "a project brings its own shaders: give " + quoted(paths[1]) + " without the vertex shader " +
+                    quoted(paths[0]);
+            return false;
+        }
+        result.project = paths[0];
+    } else if (pathCount == 1) {
         result.fragmentShader = paths[0];
     } else if (pathCount == 2) {
         result.vertexShader = paths[0];
@@ -160,6 +169,7 @@ one, that fragment shader and a built-in vertex shader; with two, the vertex and
 shader. Paths are relative to the working directory. A fragment shader without a #version may be
 written for the web playgrounds: one with mainImage(out vec4, in vec2) and no main, or one in the
 WebGL 1 form (gl_FragColor, texture2D, varying). Saving a shader while the program runs reloads it.
+A FRAGMENT path ending in .json is a playground project (a JSON export), given without a VERTEX.
 
 Options:
   --help                  this text

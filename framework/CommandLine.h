@@ -15,6 +15,9 @@ struct CommandLine {
     // (a fragment shader alone).
     std::string vertexShader;
     std::string fragmentShader;
+    // A FRAGMENT path ending in ".json": a playground project, which brings all its shaders.
+    // fragmentShader is empty then.
+    std::string project;
 
     // --render FRAMES --size WIDTHxHEIGHT --out FOLDER: draw that many frames offscreen into PNG
     // files instead of showing the window. renderFrames is 0 when not rendering.
@@ -35,7 +38,8 @@ struct CommandLine {
 
 // Parses the arguments after the program's name (argv[1] on). False, with a one-line message in
 // `error`, for an unknown option, an option without its value, a third path, and render options
-// that are malformed or incomplete, and the same --channelN given twice.
+// that are malformed or incomplete, a vertex shader given with a project, and the same --channelN
+// given twice.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, std::string& error);
 
 // The usage: the grammar and options, then `keys` (the program's keys, a line each), then the

@@ -116,9 +116,12 @@ bool GLSLProgram::link()
         return true;
     }
     addError("Error linking GLSL shaders into a shader program.\nProgram info log:\n" + programInfoLog(programName));
-    // The flagged shaders go with it; their names stay recorded until release.
+    // The flagged shaders go with it (or went at once, attached to no program): release must not
+    // delete their names again, which the driver may have given out anew.
     glDeleteProgram(programName);
     programName = 0;
+    vertexShaders.clear();
+    fragmentShaders.clear();
     return false;
 }
 

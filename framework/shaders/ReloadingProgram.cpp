@@ -2,6 +2,7 @@
 
 #include "ErrorStream.h"
 #include "ShaderLog.h"
+#include "project/ProjectFile.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -41,19 +42,29 @@ std::string describe(const ShaderFiles& files)
     return files.vertex.empty() ? shown : files.vertex + " and " + shown;
 }
 
-// The files that a build read: the vertex shader, the fragment shader or the project, and the
-// files of the project's passes.
+// The files that a build read: the vertex shader, the fragment shader or the project and the
+// files of its passes.
 std::vector<std::string> filesRead(const ShaderFiles& files, const ShaderTexts& texts)
 {
     std::vector<std::string> read;
     if (!files.vertex.empty())
         read.push_back(files.vertex);
-    read.push_back(files.project.empty() ? files.fragment : files.project);
-    if (!files.project.empty())
-        for (const ProjectPass& pass : texts.project.passes)
-            if (!pass.path.empty())
-                read.push_back(pass.path);
+    if (files.project.empty()) {
+        read.push_back(files.fragment);
+        return read;
+    }
+    ShaderProject project = texts.project;
+    project.path = files.project;
+    for (const std::string& file : projectFiles(project))
+        read.push_back(file);
     return read;
+}
+
+// What a project does not play, a line each.
+void reportWarnings(const ShaderProject& project)
+{
+    for (const std::string& warning : project.warnings)
+        reportMessage(warning + "\n");
 }
 
 } // namespace
@@ -76,6 +87,7 @@ void ReloadingProgram::load(HWND titledWindow, bool watch)
         throw std::runtime_error(failure.message);
     good = last.texts;
     watchFiles(good);
+    reportWarnings(good.project);
 }
 
 void ReloadingProgram::release()
@@ -134,6 +146,7 @@ bool ReloadingProgram::reload()
     // The old programs and their shaders go; program time, kept by the owner, goes on.
     current.swap(built);
     good = attempt.texts;
+    reportWarnings(good.project);
     if (onProgramChanged)
         onProgramChanged(good.project, current);
     for (std::unique_ptr<GLSLProgram>& program : built)
@@ -178,7 +191,7 @@ void ReloadingProgram::fail(const ShaderBuildFailure& failure)
     ShaderLogEntry error;
     error.message = "the file " + failure.reason;
     if (failure.reason.empty())
-        error = firstShaderError(failure.message);
+        error = failure.error.message.empty() ? firstShaderError(failure.message) : failure.error;
     const std::string status = shaderFailureStatus(where, error);
     showError(status);
     // The lines that the log names are those of the code at fault; a link has none.

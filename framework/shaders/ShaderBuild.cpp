@@ -3,6 +3,7 @@
 #include "ShaderLog.h"
 #include "ShaderPrelude.h"
 #include "ShaderSource.h"
+#include "project/ProjectFile.h"
 
 #ifndef GL_SHADING_LANGUAGE_VERSION
 #define GL_SHADING_LANGUAGE_VERSION 0x8B8C
@@ -15,19 +16,6 @@ const char* const positionAttribute = "PositionNDC";
 namespace {
 
 const char* const builtInVertexName = "built-in vertex shader";
-
-bool readOne(const std::string& path, std::string& text, ShaderBuildFailure& failure)
-{
-    const SourceRead result = readShaderSource(path, text);
-    if (result == SourceRead::ok)
-        return true;
-    failure.file = path;
-    failure.reason = describeSourceRead(result);
-    failure.message = "Cannot load shader file \"" + path + "\"";
-    // A file that is not there reads as it always has; the other failures say what is wrong.
-    failure.message += result == SourceRead::missing ? "." : ": it " + failure.reason + ".";
-    return false;
-}
 
 // A fragment shader alone: a project of one Image pass, read from the file.
 ShaderProject singleFileProject(const std::string& file, const std::string& text)
@@ -86,12 +74,9 @@ bool inputsPlayable(const ShaderProject& project, const ProjectPass& pass, Shade
     return true;
 }
 
-// The fragment shader of the drawn pass `pass`.
-std::string fragmentSource(const ShaderFiles& files, const ShaderProject& project, const ProjectPass& pass,
-                           int version)
+// What the fragment shader of a project's pass is made of.
+PassSource passSource(const ShaderProject& project, const ProjectPass& pass)
 {
-    if (files.project.empty())
-        return prepareFragmentShader(pass.code, version);
     PassSource source;
     source.kind = pass.type == PassType::buffer    ? PassSource::Kind::buffer
                   : pass.type == PassType::cubemap ? PassSource::Kind::cubemap
@@ -101,7 +86,7 @@ std::string fragmentSource(const ShaderFiles& files, const ShaderProject& projec
     source.code = pass.code;
     for (const ChannelInput& input : pass.inputs)
         source.channels[input.channel] = samplerType(input.kind);
-    return preparePassShader(source, version);
+    return source;
 }
 
 // Compiles one shader. A failure that left no message (the driver took no shader or no source)
@@ -124,15 +109,34 @@ bool compileOne(GLSLProgram& program, const std::string& name, const std::string
     return false;
 }
 
-// A project's pass that the driver refused: the piece that the first error names (the pass's code
-// or Common's) is the one at fault, and the message starts with its place and line.
-void blamePiece(const ShaderProject& project, const ProjectPass& pass, ShaderBuildFailure& failure)
+// The pass's pieces as the driver counts their lines: its own code from line 1, Common's from
+// its first line on, the lines between empty.
+std::string countedLines(const PassSource& source)
 {
-    const ShaderLogEntry error = firstShaderError(failure.message);
+    std::string lines = source.code;
+    if (source.common.empty())
+        return lines;
+    int line = 1;
+    for (char c : lines)
+        line += c == '\n' ? 1 : 0;
+    lines += std::string(static_cast<std::size_t>(commonFirstLine(source) - line), '\n');
+    return lines + source.common;
+}
+
+// A project's pass that the driver refused: the piece that the first error's line falls in (the
+// pass's code or Common's) is the one at fault, and the message starts with its place and line.
+void blamePiece(const ShaderProject& project, const ProjectPass& pass, const PassSource& source,
+                ShaderBuildFailure& failure)
+{
+    ShaderLogEntry& error = failure.error;
+    error = firstShaderError(failure.message);
     const ProjectPass* common = commonPass(project);
-    const ProjectPass& piece = error.source == commonSourceString && common != nullptr ? *common : pass;
-    failure.file = passPlace(project, piece);
-    failure.source = piece.code;
+    const int commonLine = commonFirstLine(source);
+    const bool inCommon = common != nullptr && error.line >= commonLine;
+    if (inCommon)
+        error.line -= commonLine - 1;
+    failure.file = passPlace(project, inCommon ? *common : pass);
+    failure.source = countedLines(source);
     if (!error.message.empty())
         failure.message = shaderFailureStatus(failure.file, error).substr(3) + "\n\n" + failure.message;
 }
@@ -140,7 +144,9 @@ void blamePiece(const ShaderProject& project, const ProjectPass& pass, ShaderBui
 bool buildOne(const ShaderFiles& files, const ShaderTexts& texts, const ProjectPass& pass, int version,
               GLSLProgram& program, ShaderBuildFailure& failure)
 {
-    const std::string fragment = fragmentSource(files, texts.project, pass, version);
+    const PassSource source = passSource(texts.project, pass);
+    const std::string fragment =
+        files.project.empty() ? prepareFragmentShader(pass.code, version) : preparePassShader(source, version);
     const std::string fragmentName = passPlace(texts.project, pass);
     const bool vertexCompiled =
         files.vertex.empty()
@@ -154,7 +160,7 @@ bool buildOne(const ShaderFiles& files, const ShaderTexts& texts, const ProjectP
     if (!compileOne(program, fragmentName, fragment, GL_FRAGMENT_SHADER, failure)) {
         failure.source = pass.code;
         if (!files.project.empty())
-            blamePiece(texts.project, pass, failure);
+            blamePiece(texts.project, pass, source, failure);
         return false;
     }
     // Every program takes the corners at one location, so that one vertex array serves them all.
@@ -172,13 +178,28 @@ bool buildOne(const ShaderFiles& files, const ShaderTexts& texts, const ProjectP
 
 } // namespace
 
+bool readShaderFile(const std::string& path, std::string& text, ShaderBuildFailure& failure)
+{
+    const SourceRead result = readShaderSource(path, text);
+    if (result == SourceRead::ok)
+        return true;
+    failure.file = path;
+    failure.reason = describeSourceRead(result);
+    failure.message = "Cannot load shader file \"" + path + "\"";
+    // A file that is not there reads as it always has; the other failures say what is wrong.
+    failure.message += result == SourceRead::missing ? "." : ": it " + failure.reason + ".";
+    return false;
+}
+
 bool readShaderFiles(const ShaderFiles& files, ShaderTexts& texts, ShaderBuildFailure& failure)
 {
     texts = ShaderTexts();
-    if (!files.vertex.empty() && !readOne(files.vertex, texts.vertex, failure))
+    if (!files.vertex.empty() && !readShaderFile(files.vertex, texts.vertex, failure))
         return false;
+    if (!files.project.empty())
+        return loadShaderProject(files.project, texts.project, failure);
     std::string fragment;
-    if (!readOne(files.fragment, fragment, failure))
+    if (!readShaderFile(files.fragment, fragment, failure))
         return false;
     texts.project = singleFileProject(files.fragment, fragment);
     return true;

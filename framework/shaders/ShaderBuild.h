@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GLSLProgram.h"
+#include "ShaderLog.h"
 #include "project/ShaderProject.h"
 
 #include <memory>
@@ -40,8 +41,14 @@ struct ShaderBuildFailure {
     std::string file;    // the file at fault, or the pass ("shader.json: Buffer A"); empty when linking failed
     std::string message; // the whole message, as a failure box shows it
     std::string reason;  // why the file could not be read, in a few words; empty for the driver's errors
-    std::string source;  // the code that the driver's lines count in, when it names any
+    std::string source;  // the code that the driver's lines count in, for quoting them
+    // The driver's first error in a project's pass, its line counted in `file`; empty otherwise,
+    // where the first error of `message` is the one.
+    ShaderLogEntry error;
 };
+
+// Reads one shader file whole. False with the failure, which names the file.
+bool readShaderFile(const std::string& path, std::string& text, ShaderBuildFailure& failure);
 
 // Reads the vertex shader and the fragment shader or the project. False, naming the first file
 // that could not be read.

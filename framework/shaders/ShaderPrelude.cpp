@@ -1,5 +1,7 @@
 #include "ShaderPrelude.h"
 
+#include "ZeroInitialise.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -115,10 +117,23 @@ std::string::size_type versionLineStart(const std::string& code)
 // Makes the next line of the source line 1. Before shading language 3.30, #line gives the number
 // of the directive's own line, so the next one counts from there; from 3.30 on it gives the
 // number of the next line.
-std::string lineReset(int version, int sourceString = 0)
+std::string lineReset(int version)
 {
-    const std::string string = sourceString == 0 ? std::string() : " " + std::to_string(sourceString);
-    return (version < 330 ? "#line 0" : "#line 1") + string + "\n";
+    return version < 330 ? "#line 0\n" : "#line 1\n";
+}
+
+// Makes the next line of the source line `line` (see lineReset).
+std::string lineSet(int version, int line)
+{
+    return "#line " + std::to_string(version < 330 ? line - 1 : line) + "\n";
+}
+
+int lineCount(const std::string& text)
+{
+    int lines = 1;
+    for (char c : text)
+        lines += c == '\n' ? 1 : 0;
+    return lines;
 }
 
 // The main of each kind of pass, after the pass's code.
@@ -193,7 +208,8 @@ std::string prepareFragmentShader(const std::string& source, int version)
     case FragmentForm::mainImage:
         // Four empty channels: many shaders sample a channel that they leave unused.
         return versionLine(version) + playgroundUniforms + channelDeclarations(PassSource().channels) + "out vec4 " +
-               outputName + ";\n" + lineReset(version) + source + passMain(PassSource::Kind::buffer);
+               outputName + ";\n" + lineReset(version) + zeroInitialiseLocals(source, {"mainImage"}) +
+               passMain(PassSource::Kind::buffer);
     case FragmentForm::webGL1:
         break;
     }
@@ -201,16 +217,24 @@ std::string prepareFragmentShader(const std::string& source, int version)
            "\n"
            "#define texture2D texture\n"
            "#define varying in\n"
-           "out vec4 " + outputName + ";\n" + lineReset(version) + source;
+           "out vec4 " + outputName + ";\n" + lineReset(version) + zeroInitialiseLocals(source, {});
 }
 
 std::string preparePassShader(const PassSource& pass, int version)
 {
     std::string prepared = versionLine(version) + playgroundUniforms + channelDeclarations(pass.channels) +
                            "out vec4 " + outputName + ";\n";
+    // The playgrounds start every variable at zero.
     if (!pass.common.empty())
-        prepared += lineReset(version, commonSourceString) + pass.common + "\n";
-    return prepared + lineReset(version, passSourceString) + pass.code + passMain(pass.kind);
+        prepared += lineSet(version, commonFirstLine(pass)) + zeroInitialiseLocals(pass.common, {}) + "\n";
+    return prepared + lineSet(version, 1) + zeroInitialiseLocals(pass.code, {"mainImage", "mainCubemap"}) +
+           passMain(pass.kind);
+}
+
+int commonFirstLine(const PassSource& pass)
+{
+    const int last = lineCount(pass.code) + lineCount(passMain(pass.kind));
+    return (last / 1000 + 1) * 1000 + 1;
 }
 
 std::string versionDirective(const std::string& source)

@@ -46,17 +46,17 @@ struct PassSource {
                                       ChannelSamplerType::sampler2D, ChannelSamplerType::sampler2D};
 };
 
-// The source strings that a pass's pieces are numbered with in #line directives, so that a line
-// of the driver's log names the piece it belongs to: the pass's own code (and what the prelude
-// adds) is string 0, Common's code string 1.
-constexpr int passSourceString = 0;
-constexpr int commonSourceString = 1;
-
 // The fragment shader of a pass for `version`: the playground uniforms, the channels typed as
 // `pass` says, Common's code, the pass's code, and a main that calls it. A Cube A pass reads the
 // corners of the face being drawn from the uniform array `cubeFaceUniform`.
 std::string preparePassShader(const PassSource& pass, int version);
 extern const char* const cubeFaceUniform;
+
+// The line that Common's code starts at in the driver's count. The pass's own code counts from
+// line 1, and Common's from a round number beyond its last line, so a line of the driver's log
+// names one of them: below this line the pass's own, from it on Common's. (A #line directive's
+// source string number would say it directly, but Mesa does not report it reliably.)
+int commonFirstLine(const PassSource& pass);
 
 // The #version line of a shader ("#version 330", "#version 300 es"); empty when it has none.
 std::string versionDirective(const std::string& source);

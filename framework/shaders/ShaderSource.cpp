@@ -36,7 +36,7 @@ HANDLE openShared(const std::string& path, bool& locked)
 
 // Reads to the end of the file, which may have grown since its size was taken; one byte past the
 // limit is enough to know that it is too large.
-SourceRead readContents(HANDLE file, std::string& text)
+SourceRead readContents(HANDLE file, std::string& text, unsigned long maxSize)
 {
     const DWORD start = GetTickCount();
     char buffer[64 * 1024];
@@ -52,7 +52,7 @@ SourceRead readContents(HANDLE file, std::string& text)
         }
         if (got == 0)
             return SourceRead::ok;
-        if (text.size() + got > maxShaderSourceSize)
+        if (text.size() + got > maxSize)
             return SourceRead::tooLarge;
         text.append(buffer, got);
     }
@@ -60,7 +60,7 @@ SourceRead readContents(HANDLE file, std::string& text)
 
 } // namespace
 
-SourceRead readShaderSource(const std::string& path, std::string& text)
+SourceRead readShaderSource(const std::string& path, std::string& text, unsigned long maxSize)
 {
     text.clear();
     bool locked = false;
@@ -72,11 +72,11 @@ SourceRead readShaderSource(const std::string& path, std::string& text)
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file, &size))
         result = SourceRead::unreadable;
-    else if (size.QuadPart > static_cast<LONGLONG>(maxShaderSourceSize))
+    else if (size.QuadPart > static_cast<LONGLONG>(maxSize))
         result = SourceRead::tooLarge;
     else {
         text.reserve(static_cast<std::size_t>(size.QuadPart));
-        result = readContents(file, text);
+        result = readContents(file, text, maxSize);
     }
     CloseHandle(file);
 

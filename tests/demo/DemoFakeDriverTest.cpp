@@ -151,11 +151,13 @@ TEST_P(DemoAfterShaderFailure, DeletesWhatItMadeAndNothingElse)
     for (const char* deletion : {"glDeleteVertexArrays", "glDeleteBuffers"})
         EXPECT_EQ(std::count(shutdownNames.begin(), shutdownNames.end(), deletion), 0) << deletion;
 
-    // Every shader and program object that the driver gave out goes back to it in the shutdown.
+    // Every shader and program object that the driver gave out goes back to it once, when the
+    // build fails or in the shutdown.
     std::multiset<int> deleted;
-    for (const FakeGLCall& call : demo.shutdownCalls)
-        if (std::string(call.name) == "glDeleteShader" || std::string(call.name) == "glDeleteProgram")
-            deleted.insert(call.values[0]);
+    for (const FakeGLCall& call : fakeglCalls("glDeleteShader"))
+        deleted.insert(call.values[0]);
+    for (const FakeGLCall& call : fakeglCalls("glDeleteProgram"))
+        deleted.insert(call.values[0]);
     for (const char* creation : {"glCreateShader", "glCreateProgram"}) {
         for (const FakeGLCall& created : fakeglCalls(creation)) {
             if (created.result != 0) {

@@ -58,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(AcceptedCase{"Nothing", {}, "", "", 0, 0, 0, "", false},
                     AcceptedCase{"FragmentAlone", {"a.frag"}, "", "a.frag", 0, 0, 0, "", false},
                     AcceptedCase{"VertexAndFragment", {"a.vert", "b.frag"}, "a.vert", "b.frag", 0, 0, 0, "", false},
+                    AcceptedCase{"JsonInTheVertexPlace", {"a.json", "b.frag"}, "a.json", "b.frag", 0, 0, 0, "", false},
                     AcceptedCase{"Help", {"--help"}, "", "", 0, 0, 0, "", true},
                     AcceptedCase{"DashesEndTheOptions", {"--", "-odd.frag"}, "", "-odd.frag", 0, 0, 0, "", false},
                     AcceptedCase{"Render",
@@ -67,6 +68,34 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"v.vert", "--out", "o", "f.frag", "--size", "1x1", "--render", "1"},
                                  "v.vert", "f.frag", 1, 1, 1, "o", false}),
     [](const testing::TestParamInfo<AcceptedCase>& info) { return info.param.name; });
+
+struct ProjectCase {
+    const char* name;
+    std::vector<const char*> arguments;
+    std::string project;
+    std::string fragment;
+};
+
+class Project : public testing::TestWithParam<ProjectCase> {};
+
+// Only the FRAGMENT place ends in ".json" for a project; anywhere else it is a shader file's name.
+TEST_P(Project, IsTheFragmentPathEndingInJson)
+{
+    const ProjectCase& c = GetParam();
+    const Parsed parsed = parse(c.arguments);
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.line.project, c.project);
+    EXPECT_EQ(parsed.line.fragmentShader, c.fragment);
+    EXPECT_EQ(parsed.line.vertexShader, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Project,
+    testing::Values(ProjectCase{"Json", {"shader.json"}, "shader.json", ""},
+                    ProjectCase{"AnyCase", {"dir\\Shader.JSON"}, "dir\\Shader.JSON", ""},
+                    ProjectCase{"WithRender", {"--render", "2", "--size", "4x4", "--out", "o", "p.Json"}, "p.Json", ""},
+                    ProjectCase{"JsonInsideTheName", {"a.json.frag"}, "", "a.json.frag"}),
+    [](const testing::TestParamInfo<ProjectCase>& info) { return info.param.name; });
 
 struct RejectedCase {
     const char* name;
@@ -121,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "--channel1 needs a file, \"cube:FILE\" or \"keyboard\""},
         RejectedCase{"ChannelBeyondThree", {"--channel4", "a.png"}, "unknown option \"--channel4\""},
         RejectedCase{"ChannelWithoutNumber", {"--channel", "a.png"}, "unknown option \"--channel\""},
-        RejectedCase{"MediaWithoutValue", {"--media"}, "--media needs a value"}),
+        RejectedCase{"MediaWithoutValue", {"--media"}, "--media needs a value"},
+        RejectedCase{"VertexWithProject", {"a.vert", "shader.json"},
+                     "a project brings its own shaders: give \"shader.json\" without the vertex shader \"a.vert\""}),
     [](const testing::TestParamInfo<RejectedCase>& info) { return info.param.name; });
 
 TEST(CommandLineChannels, GivesEachChannelItsSourceAndEveryMediaFolderInOrder)
@@ -165,8 +196,8 @@ TEST(CommandLineUsage, NamesTheGrammarTheKeysAndTheInputs)
 {
     const std::string usage = tovrel::commandLineUsage("Parvane.exe", "  Esc  quit\n");
     EXPECT_EQ(usage.find("Usage: Parvane.exe [OPTIONS] [[VERTEX] FRAGMENT]\n"), 0u);
-    for (const char* part : {"--render FRAMES", "--size WIDTHxHEIGHT", "--out FOLDER", "--channel0 SOURCE", "--media DIR", "  Esc  quit\n", "iResolution",
-                             "iMouse", "u_mouse"})
+    for (const char* part : {"--render FRAMES", "--size WIDTHxHEIGHT", "--out FOLDER", "--channel0 SOURCE", "--media DIR",
+                             "  Esc  quit\n", "iResolution", "iMouse", "u_mouse", ".json is a playground project"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 
