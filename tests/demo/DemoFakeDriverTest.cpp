@@ -178,4 +178,25 @@ INSTANTIATE_TEST_SUITE_P(
                           "Error linking GLSL shaders into a shader program."}),
     [](const ::testing::TestParamInfo<ShaderFailureCase>& info) { return std::string(info.param.name); });
 
+// A buffer's float textures that the driver has no memory for end the program with a message
+// that says so, not a crash.
+TEST(Demo, BufferWithoutMemoryEndsInTheFailureBox)
+{
+    fakegl().setFailures(fakeglOutOfMemoryFloatTextures);
+    const ContentFolder content(source, source);
+    const char* const project = "large.json";
+    std::ofstream(project, std::ios::binary)
+        << R"({"renderpass": [{"type": "buffer", "outputs": [{"id": "4dXGR8", "channel": 0}], "inputs": [],)"
+           R"( "code": "void mainImage(out vec4 O, vec2 U) { O = vec4(1.0); }"},)"
+           R"( {"type": "image", "outputs": [], "inputs": [], "code": "void mainImage(out vec4 O, vec2 U) { O = vec4(1.0); }"}]})";
+    MessageBoxWatcher boxes(failureCaption);
+    tovrel::CommandLine options;
+    options.project = project;
+    Demo demo(options);
+    EXPECT_EQ(demo.run(), 1);
+    DeleteFileA(project);
+    EXPECT_NE(boxes.text().find("GL_OUT_OF_MEMORY"), std::string::npos) << boxes.text();
+    EXPECT_NE(boxes.text().find("Buffer A"), std::string::npos) << boxes.text();
+}
+
 } // namespace

@@ -172,6 +172,20 @@ TEST(ParvaneResources, VersionNamesTheProductAndTheProjectVersion)
 // This program carries the same manifest as Parvane.exe, and the loader applies it to the process.
 // Wine makes every process aware of the system's DPI, with a manifest or without: the setting in
 // the process's own activation context is what shows that the manifest was applied.
+// Four buffers at 3840x2160 take 1 GiB of float textures, which a 32-bit process with 2 GiB of
+// address space can hardly place beside the driver's own: the program asks for the 4 GiB that
+// 64-bit Windows gives a large-address-aware one.
+TEST(ParvaneResources, ProgramIsLargeAddressAware)
+{
+    const HMODULE parvane = LoadLibraryExA(parvanePath().c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    ASSERT_NE(parvane, nullptr);
+    const BYTE* image = reinterpret_cast<const BYTE*>(parvane);
+    const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
+    const IMAGE_NT_HEADERS* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(image + dos->e_lfanew);
+    EXPECT_NE(nt->FileHeader.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE, 0);
+    FreeLibrary(parvane);
+}
+
 TEST(Manifest, MakesTheProcessDpiAware)
 {
     EXPECT_TRUE(IsProcessDPIAware());

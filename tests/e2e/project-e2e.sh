@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+# End-to-end tests of playground projects: JSON files of the tests' own, drawn by Parvane.exe into
+# --render's PNG files, whose pixels follow exactly from the float values the buffers hold, and a
+# few cases in the window (restart, screenshot, live editing).
+#   project-e2e.sh CASE      with PARVANE_EXE, PARVANE_E2E_HELPERS and PARVANE_WINE_ROOT set
+set -euo pipefail
+session_name=$1
+. "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+
+title="OpenGL 3 - Parvane"
+
+# The output ids of Buffer A and B in the page's form.
+buffer_a=4dXGR8
+buffer_b=XsXGR8
+
+# input ID CHANNEL: a pass's input reading the buffer of output id ID, sampled nearest.
+input() {
+  printf '{"id": "%s", "channel": %s, "type": "buffer", "sampler": {"filter": "nearest", "wrap": "clamp", "vflip": "true", "srgb": "false", "internal": "byte"}}' "$1" "$2"
+}
+
+# A buffer that adds 1 to every channel of itself each frame, from a local left without a value,
+# and an Image, in image.glsl, that shows its count up to 65535: red the low byte, green the high
+# one, blue 200 when the channels report the sizes the site gives (a buffer the drawn area, an
+# empty channel 0), 100 when not. Alpha is written as 0.5 and shown as 1.
+write_counter() {
+  cat >"$1/count.json" <<JSON
+{"ver": "0.1", "info": {"id": "count", "name": "count"}, "renderpass": [
+  {"type": "buffer", "name": "Buffer A", "outputs": [{"id": "$buffer_a", "channel": 0}],
+   "inputs": [$(input $buffer_a 0)],
+   "code": "void mainImage(out vec4 O, in vec2 U)\n{\n    vec4 zero;\n    O = texelFetch(iChannel0, ivec2(U), 0) + 1.0 + zero;\n}\n"},
+  {"type": "image", "name": "Image", "outputs": [{"id": "4dfGRr", "channel": 0}],
+   "inputs": [$(input $buffer_a 0)], "file": "image.glsl"}
+]}
+JSON
+  cat >"$1/image.glsl" <<'GLSL'
+void mainImage(out vec4 O, in vec2 U)
+{
+    float v = texelFetch(iChannel0, ivec2(U), 0).r;
+    bool sizes = iChannelResolution[0] == vec3(iResolution.xy, 1.0) && iChannelResolution[1] == vec3(0.0);
+    O = vec4(mod(v, 256.0), floor(v / 256.0), sizes ? 200.0 : 100.0, 127.0) / 255.0;
+}
+GLSL
+}
+
+run_folder() {
+  run_dir=$(mktemp -d "$session_work/run.XXXX")
+}
+
+# render ARGUMENT...: runs Parvane.exe in run_dir to its end, keeping its exit code in status and
+# its standard error in $run_dir.err.
+render() {
+  status=0
+  (cd "$run_dir" && exec wine "$PARVANE_EXE" "$@") >"$run_dir.out" 2>"$run_dir.err" </dev/null || status=$?
+}
+
+# frame_is N WIDTHxHEIGHT COLOUR: frame N of the render in out\ is that colour, opaque, all over.
+frame_is() {
+  local file
+  file=$(printf '%s/out/frame-%05d.png' "$run_dir" "$1")
+  convert -size "$2" "xc:$3" -alpha opaque -depth 8 "$session_work/expected.png"
+  local differing
+  differing=$(compare -metric AE "$session_work/expected.png" "$file" null: 2>&1 || true)
+  [ "$differing" = 0 ] ||
+    fail "frame $1: $differing pixels are not $3: $(convert "$file" -format '%[pixel:p{0,0}]' info:)"
+}
+
+# A count past 255 needs the buffer's 32-bit floats; every frame adds exactly one.
+case_render_counter() {
+  run_folder
+  write_counter "$run_dir"
+  render --render 300 --size 8x4 --out out count.json
+  [ "$status" = 0 ] || fail "exit code $status: $(cat "$run_dir.err")"
+  frame_is 0 8x4 'rgb(1,0,200)'
+  frame_is 255 8x4 'rgb(0,1,200)'
+  frame_is 299 8x4 'rgb(44,1,200)'
+}
+
+# Buffer A reads itself and B, B reads A: red is what A saw of itself, green what A saw of B, blue
+# what B saw of A, each a frame number plus 100. At frame 5, A saw frame 4 of both, and B, drawn
+# after A, A's frame 5. The Common pass gives both buffers the number they write.
+case_render_each_other() {
+  run_folder
+  cat >"$run_dir/pair.json" <<JSON
+{"ver": "0.1", "renderpass": [
+  {"type": "common", "name": "Common", "inputs": [], "outputs": [],
+   "code": "float frameNumber() { return float(iFrame); }\n"},
+  {"type": "buffer", "name": "Buffer A", "outputs": [{"id": "$buffer_a", "channel": 0}],
+   "inputs": [$(input $buffer_a 0), $(input $buffer_b 1)],
+   "code": "void mainImage(out vec4 O, in vec2 U) { O = vec4(frameNumber(), texelFetch(iChannel0, ivec2(U), 0).r, texelFetch(iChannel1, ivec2(U), 0).r, 1.0); }"},
+  {"type": "buffer", "name": "Buffer B", "outputs": [{"id": "$buffer_b", "channel": 0}],
+   "inputs": [$(input $buffer_a 0)],
+   "code": "void mainImage(out vec4 O, in vec2 U) { O = vec4(frameNumber(), texelFetch(iChannel0, ivec2(U), 0).r, 0.0, 1.0); }"},
+  {"type": "image", "name": "Image", "outputs": [{"id": "4dfGRr", "channel": 0}],
+   "inputs": [$(input $buffer_a 0), $(input $buffer_b 1)],
+   "code": "void mainImage(out vec4 O, in vec2 U) { vec4 a = texelFetch(iChannel0, ivec2(U), 0); vec4 b = texelFetch(iChannel1, ivec2(U), 0); O = vec4(a.g, a.b, b.g, 0.0) / 255.0 + 100.0 / 255.0; }"}
+]}
+JSON
+  render --render 6 --size 2x2 --out out pair.json
+  [ "$status" = 0 ] || fail "exit code $status: $(cat "$run_dir.err")"
+  frame_is 0 2x2 'rgb(100,100,100)'
+  frame_is 5 2x2 'rgb(104,104,105)'
+}
+
+# The API's form and an array holding the page's draw the same frames as the page's form.
+case_render_forms() {
+  run_folder
+  write_counter "$run_dir"
+  local passes
+  passes=$(sed -n '/"renderpass"/,$p' "$run_dir/count.json" | sed '1s/^.*"renderpass": //; $d')
+  printf '{"Shader": {"ver": "0.1", "info": {"id": "count"}, "renderpass": %s]}}\n' "$passes" >"$run_dir/api.json"
+  printf '[%s]\n' "$(cat "$run_dir/count.json")" >"$run_dir/array.json"
+  local form
+  for form in count api array; do
+    render --render 3 --size 4x2 --out "out\\$form" "$form.json"
+    [ "$status" = 0 ] || fail "$form: exit code $status: $(cat "$run_dir.err")"
+  done
+  diff -r "$run_dir/out/count" "$run_dir/out/api" >/dev/null || fail "the API's form drew other frames"
+  diff -r "$run_dir/out/count" "$run_dir/out/array" >/dev/null || fail "the array drew other frames"
+  mv "$run_dir/out/count/frame-00002.png" "$run_dir/out/frame-00002.png"
+  frame_is 2 4x2 'rgb(3,0,200)'
+}
+
+# Each failure ends the render with exit code 1 and a message that names the file and the place;
+# nothing is written.
+case_render_failures() {
+  run_folder
+  write_counter "$run_dir"
+  local good_image
+  good_image='{"type": "image", "name": "Image", "inputs": [], "outputs": [], "code": "void mainImage(out vec4 O, vec2 U) { O = vec4(1.0); }"}'
+  local expected json
+  while IFS='|' read -r expected json; do
+    [ -n "$expected" ] || continue
+    printf '%s\n' "$json" >"$run_dir/bad.json"
+    rm -rf "$run_dir/out"
+    render --render 2 --size 4x4 --out out bad.json
+    [ "$status" = 1 ] || fail "$expected: exit code $status: $(cat "$run_dir.err")"
+    grep -qF -- "$expected" "$run_dir.err" || fail "no \"$expected\" in: $(cat "$run_dir.err")"
+    [ ! -e "$run_dir/out" ] || fail "$expected: the output folder was made"
+  done <<CASES
+bad.json: Buffer A(3): |{"renderpass": [{"type": "buffer", "name": "Buffer A", "inputs": [], "outputs": [{"id": "$buffer_a", "channel": 0}], "code": "void mainImage(out vec4 O, vec2 U)\n{\n    O = colr;\n}\n"}, $good_image]}
+bad.json: Common(2): |{"renderpass": [{"type": "common", "inputs": [], "outputs": [], "code": "float f() { return 1.0; }\nfloat g() { return h; }\n"}, $good_image]}
+image.glsl(3): |{"renderpass": [{"type": "image", "inputs": [], "outputs": [], "file": "image.glsl"}, {"type": "common", "inputs": [], "outputs": [], "code": "#define texelFetch nothing\n"}]}
+bad.json: Image: iChannel1 reads texture "/media/a/wood.png"; textures are not supported yet.|{"renderpass": [{"type": "image", "outputs": [], "inputs": [{"id": "4", "channel": 1, "type": "texture", "filepath": "/media/a/wood.png"}], "code": "void mainImage(out vec4 O, vec2 U) { O = vec4(1.0); }"}]}
+Cannot load shader file "missing.glsl".|{"renderpass": [{"type": "image", "inputs": [], "outputs": [], "file": "missing.glsl"}]}
+bad.json: line 2, column 1: syntax error|{"renderpass": [
+CASES
+}
+
+# In the window: paused, then restarted, the count starts again from 0 and stays at 1; F12 saves
+# the picture as shown.
+case_restart_and_screenshot() {
+  run_folder
+  write_counter "$run_dir"
+  parvane_start "$run_dir" -- count.json
+  wait_for_window
+  activate_parvane
+  hold_keys space
+  hold_keys BackSpace
+  local left top width height
+  read -r left top width height <<<"$client"
+  wait_for_area "$left $top $width $height" 'r * 255 > 0.5 && r * 255 < 1.5 && g == 0 && b * 255 > 199.5 && b * 255 < 200.5'
+  hold_keys F12
+  wait_until 10 "a screenshot" screenshot_saved
+  local differing
+  convert -size "${width}x${height}" 'xc:rgb(1,0,200)' -alpha opaque -depth 8 "$session_work/expected.png"
+  differing=$(compare -metric AE "$session_work/expected.png" "$run_dir/Screenshots/$shot" null: 2>&1 || true)
+  [ "$differing" = 0 ] || fail "$differing pixels of the screenshot are not the count of 1"
+  hold_keys Escape
+  expect_exit_code 0
+}
+
+screenshot_saved() {
+  shot=$(cd "$run_dir/Screenshots" 2>/dev/null && ls -- *.png 2>/dev/null | head -n 1) && [ -n "$shot" ] &&
+    grep -qF "Saved Screenshots\\$shot" "$session_work/parvane.log"
+}
+
+window_title_is() {
+  seen="title \"$(xdotool getwindowname "$x_window_id")\""
+  [ "$seen" = "title \"$1\"" ]
+}
+
+# A save of a pass's file builds the project again: the picture follows it; a failure keeps the
+# last good picture and names the pass file's line in the title, until it is mended.
+case_live_edit_pass_file() {
+  run_folder
+  write_counter "$run_dir"
+  printf 'void mainImage(out vec4 O, in vec2 U)\n{\n    O = vec4(0.0, 1.0, 0.0, 1.0);\n}\n' >"$run_dir/image.glsl"
+  parvane_start "$run_dir" -- count.json
+  wait_for_window
+  x_window "$title"
+  local area
+  area="$client"
+  wait_for_area "$area" "$green"
+  printf 'void mainImage(out vec4 O, in vec2 U)\n{\n    O = vec4(0.0, 0.0, 1.0, 1.0);\n}\n' >"$run_dir/image.glsl"
+  wait_for_area "$area" "$blue"
+  printf 'void mainImage(out vec4 O, in vec2 U)\n{\n    O = vec4(1.0, 0.0, 0.0, 1.0)\n}\n' >"$run_dir/image.glsl"
+  wait_until 10 "the error in the title" title_names "$title - image.glsl(4): "
+  area_is "$area" "$blue" || fail "the last good picture is gone: $seen"
+  printf 'void mainImage(out vec4 O, in vec2 U)\n{\n    O = vec4(0.0, 1.0, 0.0, 1.0);\n}\n' >"$run_dir/image.glsl"
+  wait_until 10 "the window's own title" window_title_is "$title"
+  wait_for_area "$area" "$green"
+  kill "$parvane_pid"
+}
+
+title_names() {
+  seen="title \"$(xdotool getwindowname "$x_window_id")\""
+  [[ $seen == "title \"$1"* ]]
+}
+
+case $session_name in
+  render-counter) case_render_counter ;;
+  render-each-other) case_render_each_other ;;
+  render-forms) case_render_forms ;;
+  render-failures) case_render_failures ;;
+  restart-and-screenshot) case_restart_and_screenshot ;;
+  live-edit-pass-file) case_live_edit_pass_file ;;
+  *) fail "no such case: $session_name" ;;
+esac
+echo "passed: $session_name"
