@@ -2,6 +2,7 @@
 
 #include "ErrorStream.h"
 #include "capture/RenderToFiles.h"
+#include "channels/CommandLineChannel.h"
 #include "gl/GLFunctions.h"
 #include "input/Keyboard.h"
 
@@ -16,14 +17,20 @@ const char* const vertexShaderFile = "Content\\Shaders\\Parvane.vert";
 const char* const fragmentShaderFile = "Content\\Shaders\\Parvane.frag";
 
 // Without paths, the program's own pair; a fragment shader alone or a project goes with the
-// built-in vertex shader.
+// built-in vertex shader. A fragment shader reads what --channel0 to --channel3 give.
 ShaderFiles shaderFilesFor(const CommandLine& options)
 {
-    if (!options.project.empty())
-        return {std::string(), std::string(), options.project};
-    if (options.fragmentShader.empty())
-        return {vertexShaderFile, fragmentShaderFile, std::string()};
-    return {options.vertexShader, options.fragmentShader, std::string()};
+    ShaderFiles files;
+    if (!options.project.empty()) {
+        files.project = options.project;
+        return files;
+    }
+    files.vertex = options.fragmentShader.empty() ? vertexShaderFile : options.vertexShader;
+    files.fragment = options.fragmentShader.empty() ? fragmentShaderFile : options.fragmentShader;
+    for (int channel = 0; channel < 4; ++channel)
+        if (!options.channels[channel].empty())
+            files.channels.push_back(commandLineChannel(channel, options.channels[channel]));
+    return files;
 }
 
 } // namespace
@@ -38,7 +45,7 @@ Demo::Demo(const CommandLine& options)
     : GL3Application("OpenGL 3 - Parvane"),
       options(options),
       title(windowTitle),
-      shaders(shaderFilesFor(options), title),
+      shaders(shaderFilesFor(options), options.mediaFolders, title),
       screenshots("Screenshots", "Parvane"),
       screenshotWanted(false)
 {
@@ -49,11 +56,11 @@ void Demo::init(int, char**)
     // Nothing is watched while frames are rendered to files.
     const bool watch = !options.rendering();
     shaders.load(hWnd, watch);
-    passes.use(shaders.project(), shaders.programs());
+    passes.use(shaders.project(), shaders.programs(), shaders.textures());
 
-    // A shader saved later is built again: the passes follow the new programs.
+    // A shader or texture saved later is loaded again: the passes follow the new programs.
     shaders.onProgramChanged = [this](const ShaderProject& project, PassPrograms& programs) {
-        passes.use(project, programs);
+        passes.use(project, programs, shaders.textures());
     };
     if (watch)
         waitSource = &shaders;

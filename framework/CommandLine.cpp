@@ -151,6 +151,13 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
             return false;
         }
         result.project = paths[0];
+        for (int channel = 0; channel < 4; ++channel) {
+            if (!result.channels[channel].empty()) {
+                error = "--channel" + std::to_string(channel) + " goes with a fragment shader: the project " +
+                        quoted(paths[0]) + " names what its passes read";
+                return false;
+            }
+        }
     } else if (pathCount == 1) {
         result.fragmentShader = paths[0];
     } else if (pathCount == 2) {

@@ -38,8 +38,8 @@ struct CommandLine {
 
 // Parses the arguments after the program's name (argv[1] on). False, with a one-line message in
 // `error`, for an unknown option, an option without its value, a third path, and render options
-// that are malformed or incomplete, a vertex shader given with a project, and the same --channelN
-// given twice.
+// that are malformed or incomplete, a vertex shader or a --channelN given with a project, and the
+// same --channelN given twice.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, std::string& error);
 
 // The usage: the grammar and options, then `keys` (the program's keys, a line each), then the

@@ -66,11 +66,17 @@ const ChannelTexture* ProjectTextures::find(std::size_t pass, int channel) const
     return nullptr;
 }
 
-std::vector<std::string> ProjectTextures::files() const
+std::vector<std::string> ProjectTextures::sourceFiles(const ShaderProject& project, const TextureSources& sources)
 {
     std::vector<std::string> all;
-    for (const Input& input : inputs)
-        all.insert(all.end(), input.loaded.files.begin(), input.loaded.files.end());
+    for (const ProjectPass& pass : project.passes) {
+        for (const ChannelInput& input : pass.inputs) {
+            TextureLocation location;
+            std::string reason;
+            if (isTextureInput(input.kind) && locateTextureSource(input.source, sources, location, reason))
+                all.insert(all.end(), location.candidates.begin(), location.candidates.end());
+        }
+    }
     return all;
 }
 

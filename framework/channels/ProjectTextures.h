@@ -30,9 +30,11 @@ public:
     // channel is not one of these inputs.
     const ChannelTexture* find(std::size_t pass, int channel) const;
 
-    // Every file the textures were read from (and for stand-ins, where they were looked for):
-    // the files whose folders to watch, with the shaders'.
-    std::vector<std::string> files() const;
+    // Every file that the texture inputs of `project` may be read from, found or not: a file of
+    // one's own, or a media file in every folder searched (a cube map's other faces lie beside
+    // its first). The files whose folders to watch, with the shaders', so that a file saved, or
+    // put in place after a failure, is seen.
+    static std::vector<std::string> sourceFiles(const ShaderProject& project, const TextureSources& sources);
 
     // After the watched folders changed: loads again each input one of whose files changed in
     // time, size or presence since it was loaded. True when a texture was replaced (its name may

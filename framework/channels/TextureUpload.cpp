@@ -131,9 +131,6 @@ bool uploadImageTexture(const TextureData& image, const ChannelSampler& sampler,
 bool uploadCubeMapTexture(const std::array<TextureData, 6>& faces, const ChannelSampler& sampler,
                           ChannelTexture& texture, std::string& reason)
 {
-    // Seamless filtering is a switch of the whole context; a 3.0 or 3.1 context without it
-    // flags the switch as unknown, and filters each face on its own.
-    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     const GLuint name = beginTexture(GL_TEXTURE_CUBE_MAP);
     for (int face = 0; face < 6; ++face) {
         const PixelFormat format = pixelFormatOf(faces[face]);

@@ -28,8 +28,8 @@ TextureLimits queryTextureLimits();
 bool uploadImageTexture(const TextureData& image, const ChannelSampler& sampler, ChannelTexture& texture,
                         std::string& reason);
 // A cube map from its faces in the order +X, -X, +Y, -Y, +Z, -Z, each square and of one size.
-// Always clamped, and filtered across the faces' edges (GL_TEXTURE_CUBE_MAP_SEAMLESS, enabled
-// here for the whole context); iChannelResolution stays 0, as the web playgrounds leave it.
+// Always clamped (filtering across the faces' edges is a switch of the whole context, which the
+// pass chain sets); iChannelResolution stays 0, as the web playgrounds leave it.
 bool uploadCubeMapTexture(const std::array<TextureData, 6>& faces, const ChannelSampler& sampler,
                           ChannelTexture& texture, std::string& reason);
 // A 3D texture; iChannelResolution is (width, height, depth).

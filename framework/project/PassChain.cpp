@@ -49,7 +49,7 @@ void filterCubesSeamlessly()
 
 } // namespace
 
-void PassChain::use(const ShaderProject& project, PassPrograms& programs)
+void PassChain::use(const ShaderProject& project, PassPrograms& programs, const ProjectTextures& textures)
 {
     quad.create(positionLocation);
     empty.create();
@@ -58,6 +58,7 @@ void PassChain::use(const ShaderProject& project, PassPrograms& programs)
     passes.assign(order.size(), Pass());
     bool drawnBuffers[4] = {};
     bool hasCube = false;
+    bool readsCubeMap = false;
     for (std::size_t i = 0; i < order.size(); ++i) {
         const ProjectPass& from = project.passes[order[i]];
         Pass& pass = passes[i];
@@ -97,6 +98,13 @@ void PassChain::use(const ShaderProject& project, PassPrograms& programs)
         for (const ChannelInput& input : project.passes[order[i]].inputs) {
             Channel& channel = pass.channels[input.channel];
             // A buffer that no pass draws, and what is not played, read as an empty channel.
+            const ChannelTexture* texture = textures.find(order[i], input.channel);
+            if (texture != nullptr) {
+                channel.reads = Channel::Reads::texture;
+                channel.texture = *texture;
+                readsCubeMap = readsCubeMap || texture->target == GL_TEXTURE_CUBE_MAP;
+                continue;
+            }
             if (input.kind == ChannelKind::buffer && input.buffer >= 0 && input.buffer < 4 &&
                 drawnBuffers[input.buffer]) {
                 channel.reads = Channel::Reads::buffer;
@@ -134,14 +142,13 @@ void PassChain::use(const ShaderProject& project, PassPrograms& programs)
             buffers[b].setMipmapped(bufferMipmaps[b]);
         }
     }
+    if (hasCube || readsCubeMap)
+        filterCubesSeamlessly();
     if (!hasCube) {
         cube.release();
-    } else {
-        filterCubesSeamlessly();
-        if (cube.made()) {
-            cube.setWrap(cubeWrap);
-            cube.setMipmapped(cubeMipmaps);
-        }
+    } else if (cube.made()) {
+        cube.setWrap(cubeWrap);
+        cube.setMipmapped(cubeMipmaps);
     }
 }
 
@@ -269,10 +276,14 @@ void PassChain::bindChannels(const Pass& pass) const
         } else if (channel.reads == Channel::Reads::cubeA) {
             target = GL_TEXTURE_CUBE_MAP;
             texture = cube.latest();
+        } else if (channel.reads == Channel::Reads::texture) {
+            target = channel.texture.target;
+            texture = channel.texture.texture;
         }
         glBindTexture(target, texture);
-        // The filter is the reader's: set on the texture for each reader before it draws.
-        if (channel.reads != Channel::Reads::empty) {
+        // The filter of a pass's output is the reader's: set on the texture for each reader
+        // before it draws.
+        if (channel.reads == Channel::Reads::buffer || channel.reads == Channel::Reads::cubeA) {
             glTexParameteri(target, GL_TEXTURE_MIN_FILTER, channel.minFilter);
             glTexParameteri(target, GL_TEXTURE_MAG_FILTER, channel.magFilter);
         }
@@ -294,6 +305,9 @@ void PassChain::setChannelResolution(const Pass& pass) const
         } else if (pass.channels[c].reads == Channel::Reads::cubeA) {
             resolution[0] = resolution[1] = static_cast<GLfloat>(cubeSize);
             resolution[2] = 1.0f;
+        } else if (pass.channels[c].reads == Channel::Reads::texture) {
+            for (int i = 0; i < 3; ++i)
+                resolution[i] = pass.channels[c].texture.resolution[i];
         }
     }
     glUniform3fv(pass.channelResolution, 4, resolutions);

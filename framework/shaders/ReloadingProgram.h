@@ -4,8 +4,10 @@
 #include "ShaderWatcher.h"
 #include "WaitSource.h"
 #include "WindowTitle.h"
+#include "channels/ProjectTextures.h"
 
 #include <functional>
+#include <memory>
 
 namespace tovrel {
 
@@ -22,25 +24,34 @@ namespace tovrel {
 // good ones, puts the first error in the window's title and reports the driver's whole log, with
 // the lines it names quoted, on the debugger output and the error stream. The next good build
 // clears the title. The files watched are those of the last project read.
+//
+// The project's texture, cube map and volume inputs are loaded with its programs, and their files
+// are watched too: a texture file saved is loaded again, and one that no longer loads keeps the
+// last good texture and says why in the title and on the error stream. A build loads the textures
+// anew only when the project's texture inputs changed; one whose textures fail keeps the last
+// good programs and textures.
 class ReloadingProgram : public WaitSource {
 public:
     // Called with the project and its programs now in use after every build that succeeded after
-    // start-up: the place to look up attribute and uniform locations again.
+    // start-up, and after a texture was loaded again: the place to look up attribute and uniform
+    // locations and the textures again.
     typedef std::function<void(const ShaderProject& project, PassPrograms& programs)> ProgramChanged;
 
-    // The window's title shows a failure.
-    ReloadingProgram(const ShaderFiles& files, WindowTitle& title);
+    // The window's title shows a failure. Media files are looked for first in `mediaFolders`
+    // (TextureSources).
+    ReloadingProgram(const ShaderFiles& files, const std::vector<std::string>& mediaFolders, WindowTitle& title);
 
     // Start-up: watches the files' folders when `watch` is set, before the files are first read,
-    // then reads and builds them. A failure throws std::runtime_error with the message for the
-    // failure box. Needs the rendering context current.
+    // then reads and builds them and loads the textures. A failure throws std::runtime_error with
+    // the message for the failure box. Needs the rendering context current.
     void load(HWND window, bool watch);
-    // Deletes the programs and stops watching; calling it again does nothing.
+    // Deletes the programs and textures and stops watching; calling it again does nothing.
     void release();
 
-    // What is drawn: the project read at the last good build, and its programs.
+    // What is drawn: the project read at the last good build, its programs and its textures.
     const ShaderProject& project() const { return good.project; }
     PassPrograms& programs() { return current; }
+    const ProjectTextures& textures() const { return *loaded; }
 
     ProgramChanged onProgramChanged;
 
@@ -58,15 +69,20 @@ private:
         bool read = false;
         ShaderTexts texts;
         std::string failure;
+        bool texturesFailed = false; // built, but its textures did not load
     };
 
     bool reload();
+    bool reloadTextures();
+    TextureSources sourcesOf(const ShaderProject& project) const;
+    void failTextures(const std::string& error);
     bool build(const ShaderTexts& texts, ShaderBuildFailure& failure, PassPrograms& built);
     void watchFiles(const ShaderTexts& texts);
     void fail(const ShaderBuildFailure& failure);
     void showError(const std::string& status);
 
     ShaderFiles files;
+    std::vector<std::string> mediaFolders;
     WindowTitle& title;
     HWND window = nullptr;
     bool watching = false;
@@ -74,8 +90,11 @@ private:
     ShaderWatcher watcher;
     PassPrograms current;
     ShaderTexts good;
+    std::unique_ptr<ProjectTextures> loaded; // good's
     Attempt last;
-    bool reloadToAnnounce = false;
+    bool textureFailureShown = false;
+    // What the next frame shown reports as reloaded; empty for nothing.
+    std::string toAnnounce;
 };
 
 } // namespace tovrel

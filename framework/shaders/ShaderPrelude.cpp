@@ -31,8 +31,8 @@ uniform float iSampleRate;
 
 const char* const samplerNames[] = {"sampler2D", "samplerCube", "sampler3D"};
 
-// The channels' declarations, each of the sampler type of what it holds.
-std::string channelDeclarations(const ChannelSamplerType (&channels)[4])
+// The four channels' declarations, each of the sampler type of what it holds.
+std::string channelDeclarations(const ChannelSamplerType* channels)
 {
     std::string declarations;
     for (int channel = 0; channel < 4; ++channel)
@@ -200,14 +200,15 @@ int preludeVersion(const char* shadingLanguageVersion)
     return version >= 330 ? 330 : version < 130 ? 130 : version;
 }
 
-std::string prepareFragmentShader(const std::string& source, int version)
+std::string prepareFragmentShader(const std::string& source, int version, const ChannelSamplerType* channels)
 {
     switch (fragmentForm(source)) {
     case FragmentForm::ownVersion:
         return source;
     case FragmentForm::mainImage:
-        // Four empty channels: many shaders sample a channel that they leave unused.
-        return versionLine(version) + playgroundUniforms + channelDeclarations(PassSource().channels) + "out vec4 " +
+        // Empty channels are declared too: many shaders sample a channel that they leave unused.
+        return versionLine(version) + playgroundUniforms +
+               channelDeclarations(channels != nullptr ? channels : PassSource().channels) + "out vec4 " +
                outputName + ";\n" + lineReset(version) + zeroInitialiseLocals(source, {"mainImage"}) +
                passMain(PassSource::Kind::buffer);
     case FragmentForm::webGL1:

@@ -151,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"ChannelBeyondThree", {"--channel4", "a.png"}, "unknown option \"--channel4\""},
         RejectedCase{"ChannelWithoutNumber", {"--channel", "a.png"}, "unknown option \"--channel\""},
         RejectedCase{"MediaWithoutValue", {"--media"}, "--media needs a value"},
+        RejectedCase{"ChannelWithProject", {"--channel1", "a.png", "shader.json"},
+                     "--channel1 goes with a fragment shader: the project \"shader.json\" names what its passes read"},
         RejectedCase{"VertexWithProject", {"a.vert", "shader.json"},
                      "a project brings its own shaders: give \"shader.json\" without the vertex shader \"a.vert\""}),
     [](const testing::TestParamInfo<RejectedCase>& info) { return info.param.name; });

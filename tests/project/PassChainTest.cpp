@@ -63,7 +63,7 @@ public:
         ShaderBuildFailure failure;
         if (!buildShaderPrograms(files, texts, programs, failure))
             throw std::runtime_error(failure.message);
-        chain.use(texts.project, programs);
+        chain.use(texts.project, programs, textures);
         resize(width, height);
     }
     ~Drawn()
@@ -111,6 +111,7 @@ private:
     ShaderFiles files;
     ShaderTexts texts;
     PassPrograms programs;
+    ProjectTextures textures;
     PassChain chain;
     ShaderInputs inputs;
     Framebuffer target;
