@@ -4,7 +4,7 @@
 #include "capture/RenderToFiles.h"
 #include "channels/CommandLineChannel.h"
 #include "gl/GLFunctions.h"
-#include "input/Keyboard.h"
+#include "input/Input.h"
 
 #include <stdexcept>
 #include <string>
@@ -39,29 +39,44 @@ const char* const Demo::keys = "  Esc                     quit\n"
                                "  Alt+Enter               full screen and back\n"
                                "  Space                   pause and resume program time\n"
                                "  Backspace               restart program time\n"
+                               "  Ctrl+Space              pause and resume, also while a shader reads the keyboard\n"
+                               "  Ctrl+Backspace          restart, also while a shader reads the keyboard\n"
+                               "                          (which then has Space and Backspace for itself)\n"
                                "  F12                     save a screenshot in Screenshots\\\n";
 
 Demo::Demo(const CommandLine& options)
     : GL3Application("OpenGL 3 - Parvane"),
+      shaderReadsKeyboard(false),
       options(options),
       title(windowTitle),
       shaders(shaderFilesFor(options), options.mediaFolders, title),
       screenshots("Screenshots", "Parvane"),
       screenshotWanted(false)
 {
+    // What update() takes for the program never reaches a shader that reads the keyboard.
+    keyEvents.reserve(VK_ESCAPE);
+    keyEvents.reserve(VK_F12);
+    keyEvents.reserve(VK_RETURN, KeyEvents::altModifier);
+    keyEvents.reserve(VK_SPACE, KeyEvents::controlModifier);
+    keyEvents.reserve(VK_BACK, KeyEvents::controlModifier);
 }
 
 void Demo::init(int, char**)
 {
     // Nothing is watched while frames are rendered to files.
     const bool watch = !options.rendering();
-    shaders.load(hWnd, watch);
-    passes.use(shaders.project(), shaders.programs(), shaders.textures());
-
-    // A shader or texture saved later is loaded again: the passes follow the new programs.
+    // Frames rendered to files see no key pressed.
+    std::string error;
+    if (!keyboardTexture.create(watch ? &keyEvents : nullptr, error))
+        throw std::runtime_error(error);
+    passes.setKeyboard(keyboardTexture.channel());
+    // The passes follow the programs and textures, at start-up and after every save that loads.
     shaders.onProgramChanged = [this](const ShaderProject& project, PassPrograms& programs) {
-        passes.use(project, programs, shaders.textures());
+        const std::string unset = passes.use(project, programs, shaders.textures());
+        shaderReadsKeyboard = passes.readsKeyboard();
+        return unset;
     };
+    shaders.load(hWnd, watch);
     if (watch)
         waitSource = &shaders;
 }
@@ -72,7 +87,9 @@ void Demo::render()
     std::string error;
     if (!passes.resize(windowWidth, windowHeight, error))
         throw std::runtime_error(error);
+    keyboardTexture.upload();
     passes.draw(inputs.nextLiveFrame(windowWidth, windowHeight, averageFrameTime, passes.wantsDate()));
+    keyboardTexture.frameDrawn();
 
     // The main loop swaps the buffers next: the back buffer still holds this frame.
     if (screenshotWanted) {
@@ -105,6 +122,7 @@ void Demo::shutdown()
     if (wglGetCurrentContext() != nullptr)
         glUseProgram(0);
     passes.release();
+    keyboardTexture.release();
     shaders.release();
 }
 
@@ -113,12 +131,12 @@ void Demo::update(float)
     ProgramClock& clock = inputs.clock();
     clock.step();
 
-    const Keyboard& keyboard = Keyboard::instance();
     if ((keyboard.keyDown(VK_LMENU) || keyboard.keyDown(VK_RMENU)) && keyboard.keyPressed(VK_RETURN))
         toggleFullScreen();
-    if (keyboard.keyPressed(VK_SPACE))
+    const bool clockKeys = !shaderReadsKeyboard || keyboard.keyDown(VK_CONTROL);
+    if (clockKeys && keyboard.keyPressed(VK_SPACE))
         clock.togglePause();
-    if (keyboard.keyPressed(VK_BACK))
+    if (clockKeys && keyboard.keyPressed(VK_BACK))
         clock.restart();
     if (keyboard.keyPressed(VK_F12))
         screenshotWanted = true;

@@ -4,21 +4,28 @@
 #include "GL3Application.h"
 #include "WindowTitle.h"
 #include "capture/Screenshots.h"
+#include "channels/KeyboardTexture.h"
 #include "project/PassChain.h"
 #include "shaders/ReloadingProgram.h"
 #include "shaders/ShaderInputs.h"
 
 // The Parvane demonstration: one quad over the whole client area, drawn with the shaders of
 // Content\Shaders (or those named on the command line, or the passes of a project), so that the
-// fragment shader paints every pixel. Alt+Enter toggles full screen; Esc quits; Space pauses program time, Backspace restarts
-// it; F12 saves a screenshot. A shader saved while the program runs is drawn from then on. With
-// --render, the frames are drawn offscreen into PNG files instead, and no window is shown.
+// fragment shader paints every pixel. Alt+Enter toggles full screen; Esc quits; Space pauses
+// program time, Backspace restarts it (Ctrl+Space and Ctrl+Backspace, too, and only these while a
+// shader reads the keyboard); F12 saves a screenshot. A shader saved while the program runs is
+// drawn from then on. With --render, the frames are drawn offscreen into PNG files instead, and
+// no window is shown.
 class Demo : public tovrel::GL3Application {
 public:
     explicit Demo(const tovrel::CommandLine& options = tovrel::CommandLine());
 
     // The keys, a line each, for the usage.
     static const char* const keys;
+
+    // Set while a pass of the project reads the keyboard: Space and Backspace are the shader's
+    // then, and only Ctrl+Space and Ctrl+Backspace pause and restart program time.
+    bool shaderReadsKeyboard;
 
 protected:
     void init(int argc, char** argv) override;
@@ -27,11 +34,15 @@ protected:
     void update(float step) override;
     int mainLoop() override;
 
+    // The program time that the clock keys pause and restart.
+    tovrel::ProgramClock& programClock() { return inputs.clock(); }
+
 private:
     const tovrel::CommandLine options;
     tovrel::WindowTitle title;
     tovrel::ReloadingProgram shaders;
     tovrel::PassChain passes;
+    tovrel::KeyboardTexture keyboardTexture;
     tovrel::ShaderInputs inputs;
     tovrel::Screenshots screenshots;
     bool screenshotWanted;

@@ -173,10 +173,12 @@ std::string commandLineUsage(const char* programName, const char* keys)
     usage += R"(
 Runs the fragment shader over the whole window. Without paths, the program's own shaders; with
 one, that fragment shader and a built-in vertex shader; with two, the vertex and the fragment
-shader. Paths are relative to the working directory. A fragment shader without a #version may be
-written for the web playgrounds: one with mainImage(out vec4, in vec2) and no main, or one in the
-WebGL 1 form (gl_FragColor, texture2D, varying). Saving a shader while the program runs reloads it.
-A FRAGMENT path ending in .json is a playground project (a JSON export), given without a VERTEX.
+shader. Paths are relative to the working directory. A vertex shader gets the quad's corners, -1
+to 1, in the input vec2 PositionNDC (one without it must place them itself, from gl_VertexID). A
+fragment shader without a #version may be written for the web playgrounds: one with
+mainImage(out vec4, in vec2) and no main, or one in the WebGL 1 form (gl_FragColor, texture2D,
+varying). Saving a shader while the program runs reloads it. A FRAGMENT path ending in .json is a
+playground project (a JSON export), given without a VERTEX.
 
 Options:
   --help                  this text

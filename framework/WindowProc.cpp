@@ -26,6 +26,7 @@ LRESULT CALLBACK GL3Application::windowProc(HWND hwnd, UINT message, WPARAM wPar
 LRESULT GL3Application::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     mouse.handleMsg(message, wParam, lParam);
+    keyEvents.handleMsg(message, wParam, lParam);
     if (message == WM_CHAR)
         keyboard.lastChar = static_cast<std::uint32_t>(wParam);
 

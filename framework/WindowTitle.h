@@ -7,8 +7,9 @@
 namespace tovrel {
 
 // The main window's title: the program's own title, followed by a status when there is one. A
-// lasting error (a shader reload that failed) stays until it is cleared; a notice (a saved
-// screenshot) shows for about two seconds. The error takes precedence over the notice.
+// lasting error (a shader reload that failed, or a reloaded program that cannot draw as it is
+// written) stays until it is cleared; a notice (a saved screenshot) shows for about two seconds.
+// The error takes precedence over the notice.
 class WindowTitle {
 public:
     // The longest title shown, in characters.

@@ -176,7 +176,12 @@ typedef std::ptrdiff_t GLsizeiptr;
     X(void, glTexImage3D,                                                                                  \
       (GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLsizei depth,     \
        GLint border, GLenum format, GLenum type, const void* pixels),                                      \
-      (target, level, internalFormat, width, height, depth, border, format, type, pixels))
+      (target, level, internalFormat, width, height, depth, border, format, type, pixels))                 \
+    X(void, glGetActiveUniform,                                                                            \
+      (GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size, GLenum* type,          \
+       GLchar* name),                                                                                      \
+      (program, index, bufSize, length, size, type, name))                                                 \
+    X(void, glUniform1ui, (GLint location, GLuint v0), (location, v0))
 
 #define TOVREL_DECLARE_GL_ENTRY_POINT(Result, name, Parameters, Arguments) Result name Parameters;
 TOVREL_GL_ENTRY_POINTS(TOVREL_DECLARE_GL_ENTRY_POINT)

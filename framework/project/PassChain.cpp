@@ -49,8 +49,9 @@ void filterCubesSeamlessly()
 
 } // namespace
 
-void PassChain::use(const ShaderProject& project, PassPrograms& programs, const ProjectTextures& textures)
+std::string PassChain::use(const ShaderProject& project, PassPrograms& programs, const ProjectTextures& textures)
 {
+    std::string unset;
     quad.create(positionLocation);
     empty.create();
 
@@ -97,7 +98,7 @@ void PassChain::use(const ShaderProject& project, PassPrograms& programs, const 
         Pass& pass = passes[i];
         for (const ChannelInput& input : project.passes[order[i]].inputs) {
             Channel& channel = pass.channels[input.channel];
-            // A buffer that no pass draws, and what is not played, read as an empty channel.
+            // A loaded texture keeps the sampler of its load.
             const ChannelTexture* texture = textures.find(order[i], input.channel);
             if (texture != nullptr) {
                 channel.reads = Channel::Reads::texture;
@@ -105,12 +106,17 @@ void PassChain::use(const ShaderProject& project, PassPrograms& programs, const 
                 readsCubeMap = readsCubeMap || texture->target == GL_TEXTURE_CUBE_MAP;
                 continue;
             }
+            // A buffer that no pass draws, and what is not played, read as an empty channel.
             if (input.kind == ChannelKind::buffer && input.buffer >= 0 && input.buffer < 4 &&
                 drawnBuffers[input.buffer]) {
                 channel.reads = Channel::Reads::buffer;
                 channel.buffer = input.buffer;
             } else if (input.kind == ChannelKind::cubeA && hasCube) {
                 channel.reads = Channel::Reads::cubeA;
+            } else if (input.kind == ChannelKind::keyboard) {
+                // Its texture is sampled as it is made, whatever the input's sampler says.
+                channel.reads = Channel::Reads::keyboard;
+                continue;
             } else {
                 continue;
             }
@@ -118,7 +124,11 @@ void PassChain::use(const ShaderProject& project, PassPrograms& programs, const 
         }
 
         const GLuint program = pass.program->handle();
-        pass.inputs.locate(program);
+        const std::string passUnset = pass.inputs.locate(program);
+        const std::string prefix = project.passes.size() > 1 ? project.passes[order[i]].name + ": " : std::string();
+        for (std::string::size_type start = 0, end; (end = passUnset.find('\n', start)) != std::string::npos;
+             start = end + 1)
+            unset += prefix + passUnset.substr(start, end + 1 - start);
         pass.channelResolution = glGetUniformLocation(program, "iChannelResolution");
         pass.cubeFace = glGetUniformLocation(program, cubeFaceUniform);
         glUseProgram(program);
@@ -150,6 +160,7 @@ void PassChain::use(const ShaderProject& project, PassPrograms& programs, const 
         cube.setWrap(cubeWrap);
         cube.setMipmapped(cubeMipmaps);
     }
+    return unset;
 }
 
 bool PassChain::resize(int newWidth, int newHeight, std::string& error)
@@ -227,6 +238,20 @@ void PassChain::draw(const ShaderInputValues& values)
     glUseProgram(0);
 }
 
+void PassChain::setKeyboard(const ChannelTexture& texture)
+{
+    keyboard = texture;
+}
+
+bool PassChain::readsKeyboard() const
+{
+    for (const Pass& pass : passes)
+        for (const Channel& channel : pass.channels)
+            if (channel.reads == Channel::Reads::keyboard)
+                return true;
+    return false;
+}
+
 bool PassChain::wantsDate() const
 {
     for (const Pass& pass : passes)
@@ -276,6 +301,8 @@ void PassChain::bindChannels(const Pass& pass) const
         } else if (channel.reads == Channel::Reads::cubeA) {
             target = GL_TEXTURE_CUBE_MAP;
             texture = cube.latest();
+        } else if (channel.reads == Channel::Reads::keyboard && keyboard.texture != 0) {
+            texture = keyboard.texture;
         } else if (channel.reads == Channel::Reads::texture) {
             target = channel.texture.target;
             texture = channel.texture.texture;

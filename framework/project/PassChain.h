@@ -26,9 +26,11 @@ public:
     // Draws `project` with `programs` (its drawn passes' programs, as buildShaderPrograms gives
     // them) and its texture, cube map and volume inputs from `textures` from now on; all must
     // outlive their use, and a texture replaced is given here again. The targets of buffers that
-    // the project still draws keep their frames, the others go. The samplers are looked up here,
-    // once; a loaded texture keeps the sampler it was given at its load.
-    void use(const ShaderProject& project, PassPrograms& programs, const ProjectTextures& textures);
+    // the project still draws keep their frames, the others go. The inputs and samplers are looked
+    // up here, once; a loaded texture keeps the sampler it was given at its load. Returns the
+    // inputs that a pass declares with a type that cannot hold their values, a line each, named by
+    // the pass in a project of several; empty when none.
+    std::string use(const ShaderProject& project, PassPrograms& programs, const ProjectTextures& textures);
     // Makes the buffers' targets of `width` x `height`, if they are not of that size already; a
     // size of 0 (a minimised window) leaves them as they are. False with a message when the driver
     // cannot make them; the old ones stay then.
@@ -36,14 +38,19 @@ public:
     // Draws a frame with `values` at the size given to resize. A frame whose index is that of the
     // frame before (program time paused) draws Image alone, from the buffers as they are.
     void draw(const ShaderInputValues& values);
+    // What channels of the keyboard kind read, from now on; until then they read as empty. The
+    // owner of the texture keeps it up to date.
+    void setKeyboard(const ChannelTexture& keyboard);
     // Whether some pass reads the local date (iDate).
     bool wantsDate() const;
+    // Whether some pass reads the keyboard.
+    bool readsKeyboard() const;
     // Deletes every texture, framebuffer and the quad; calling it again does nothing.
     void release();
 
 private:
     struct Channel {
-        enum class Reads { empty, buffer, cubeA, texture } reads = Reads::empty;
+        enum class Reads { empty, buffer, cubeA, keyboard, texture } reads = Reads::empty;
         int buffer = -1;
         ChannelTexture texture; // for Reads::texture
         GLint minFilter = GL_NEAREST;
@@ -74,6 +81,7 @@ private:
     GLenum cubeWrap = GL_CLAMP_TO_EDGE;
     bool cubeMipmaps = false;
     EmptyChannel empty;
+    ChannelTexture keyboard;
     FullScreenQuad quad;
     int width = 0;
     int height = 0;

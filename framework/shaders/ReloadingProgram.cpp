@@ -115,6 +115,7 @@ void ReloadingProgram::load(HWND titledWindow, bool watch)
     good = last.texts;
     watchFiles(good);
     reportWarnings(good.project);
+    warn();
 }
 
 void ReloadingProgram::release()
@@ -152,7 +153,7 @@ bool ReloadingProgram::reload()
     if (!attempt.read)
         attempt.failure = failure.message;
     const bool unchanged = attempt.read == last.read && attempt.texts == last.texts && attempt.failure == last.failure;
-    // The same texts as the last good build: what changed, if anything, is a texture file. After
+    // The same texts as the last attempt: what changed, if anything, is a texture file. After
     // textures that failed, the whole build is tried again.
     if (unchanged && !last.texturesFailed)
         return reloadTextures();
@@ -168,7 +169,7 @@ bool ReloadingProgram::reload()
          isEmpty(files.fragment, attempt.texts.project.passes[0].code, failure)))
         attempt.read = false;
     PassPrograms built;
-    if (!attempt.read || !build(attempt.texts, failure, built)) {
+    if (!attempt.read || !buildShaderPrograms(files, attempt.texts, built, failure)) {
         fail(failure);
         return false;
     }
@@ -194,15 +195,13 @@ bool ReloadingProgram::reload()
         loaded.swap(textures);
         textures->release();
     }
-    showError(std::string());
     // A texture saved with the shaders is loaded now.
     std::string textureError;
     loaded->reload(textureError);
+    reportWarnings(good.project);
+    showError(warn());
     if (!textureError.empty())
         failTextures(textureError);
-    reportWarnings(good.project);
-    if (onProgramChanged)
-        onProgramChanged(good.project, current);
     for (std::unique_ptr<GLSLProgram>& program : built)
         program->release();
     toAnnounce = "Shaders reloaded: " + describe(files);
@@ -219,6 +218,7 @@ bool ReloadingProgram::reloadTextures()
         showError(std::string());
     if (!replaced)
         return false;
+    // The programs' warnings were told at their build; the passes only look the textures up.
     if (onProgramChanged)
         onProgramChanged(good.project, current);
     if (toAnnounce.empty())
@@ -238,23 +238,22 @@ void ReloadingProgram::failTextures(const std::string& error)
     reportMessage("Texture reload failed: " + error + "\nStill drawing with the last good texture.\n");
 }
 
-bool ReloadingProgram::build(const ShaderTexts& texts, ShaderBuildFailure& failure, PassPrograms& built)
+std::string ReloadingProgram::warn()
 {
-    if (!buildShaderPrograms(files, texts, built, failure))
-        return false;
-    // Start-up draws with whatever links; a program that the geometry cannot feed would draw
-    // nothing, so a reload keeps the last good one instead.
-    for (std::unique_ptr<GLSLProgram>& program : built) {
-        if (program->attribLocation(positionAttribute) == -1) {
-            // The attribute is the vertex shader's; the built-in one always has it.
-            failure.file = files.vertex;
-            failure.source = texts.vertex;
-            failure.reason.clear();
-            failure.message = program->errorText();
-            return false;
-        }
-    }
-    return true;
+    // A vertex shader may place the geometry itself, from gl_VertexID, so a program without the
+    // attribute is drawn as start-up has always drawn it; a black picture is explained, though.
+    // The built-in vertex shader always has the attribute.
+    std::string warnings;
+    if (!files.vertex.empty() && current.back()->attribLocation(positionAttribute) == -1)
+        warnings += files.vertex + ": no input " + positionAttribute +
+                    ", so no vertex positions reach it; it draws only what it places itself\n";
+    if (onProgramChanged)
+        warnings += onProgramChanged(good.project, current);
+
+    std::string::size_type start = 0;
+    for (std::string::size_type end; (end = warnings.find('\n', start)) != std::string::npos; start = end + 1)
+        reportMessage("Shader warning - " + warnings.substr(start, end - start) + "\n");
+    return warnings.empty() ? std::string() : " - " + warnings.substr(0, warnings.find('\n'));
 }
 
 void ReloadingProgram::watchFiles(const ShaderTexts& texts)

@@ -20,10 +20,14 @@ namespace tovrel {
 // A save is built only once the files have settled and when their text differs from that of the
 // last attempt, good or failed. A build that succeeds replaces the programs; one that fails (the
 // driver's errors, a file missing, unreadable, empty, over 4 MiB or holding a NUL byte, a project
-// that cannot be read, or a program without the attribute that the geometry needs) keeps the last
-// good ones, puts the first error in the window's title and reports the driver's whole log, with
-// the lines it names quoted, on the debugger output and the error stream. The next good build
-// clears the title. The files watched are those of the last project read.
+// that cannot be read) keeps the last good ones, puts the first error in the window's title and
+// reports the driver's whole log, with the lines it names quoted, on the debugger output and the
+// error stream. The next good build clears the title. The files watched are those of the last
+// project read.
+//
+// A program that builds but cannot draw as it is written (it has no input for the geometry's
+// positions, or its owner finds fault with it) is used all the same, and each build of it says why
+// once, on the debugger output and the error stream, and after a reload in the title as well.
 //
 // The project's texture, cube map and volume inputs are loaded with its programs, and their files
 // are watched too: a texture file saved is loaded again, and one that no longer loads keeps the
@@ -32,18 +36,22 @@ namespace tovrel {
 // good programs and textures.
 class ReloadingProgram : public WaitSource {
 public:
-    // Called with the project and its programs now in use after every build that succeeded after
-    // start-up, and after a texture was loaded again: the place to look up attribute and uniform
-    // locations and the textures again.
-    typedef std::function<void(const ShaderProject& project, PassPrograms& programs)> ProgramChanged;
+    // Called with the project and its programs now in use after every build that succeeded, at
+    // start-up too, and after a texture was loaded again: the place to look up attribute and
+    // uniform locations and the textures. Returns what keeps a
+    // program from drawing as it is written, a line each ("iTime: declared as int, ..."); empty
+    // for nothing.
+    typedef std::function<std::string(const ShaderProject& project, PassPrograms& programs)> ProgramChanged;
 
-    // The window's title shows a failure. Media files are looked for first in `mediaFolders`
-    // (TextureSources).
+    // The window's title shows a failure. A program whose vertex shader has no input
+    // positionAttribute draws only what the shader places itself (from gl_VertexID).
+    // Media files are looked for first in `mediaFolders` (TextureSources).
     ReloadingProgram(const ShaderFiles& files, const std::vector<std::string>& mediaFolders, WindowTitle& title);
 
     // Start-up: watches the files' folders when `watch` is set, before the files are first read,
-    // then reads and builds them and loads the textures. A failure throws std::runtime_error with
-    // the message for the failure box. Needs the rendering context current.
+    // then reads and builds them, loads the textures and calls onProgramChanged. A failure throws
+    // std::runtime_error with the message for the failure box. Needs the rendering context
+    // current.
     void load(HWND window, bool watch);
     // Deletes the programs and textures and stops watching; calling it again does nothing.
     void release();
@@ -76,8 +84,10 @@ private:
     bool reloadTextures();
     TextureSources sourcesOf(const ShaderProject& project) const;
     void failTextures(const std::string& error);
-    bool build(const ShaderTexts& texts, ShaderBuildFailure& failure, PassPrograms& built);
     void watchFiles(const ShaderTexts& texts);
+    // Reports what keeps the programs now in use from drawing as they are written; returns the
+    // title's status for it, empty when there is nothing.
+    std::string warn();
     void fail(const ShaderBuildFailure& failure);
     void showError(const std::string& status);
 

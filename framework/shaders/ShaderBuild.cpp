@@ -139,7 +139,7 @@ bool buildOne(const ShaderFiles& files, const ShaderTexts& texts, const ProjectP
         files.vertex.empty()
             ? compileOne(program, builtInVertexName, builtInVertexShader(versionDirective(fragment)), GL_VERTEX_SHADER,
                          failure)
-            : compileOne(program, files.vertex, texts.vertex, GL_VERTEX_SHADER, failure);
+            : compileOne(program, files.vertex, withoutByteOrderMark(texts.vertex), GL_VERTEX_SHADER, failure);
     if (!vertexCompiled) {
         failure.source = texts.vertex;
         return false;

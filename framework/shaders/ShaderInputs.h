@@ -4,6 +4,8 @@
 #include "PlaygroundMouse.h"
 #include "gl/GLFunctions.h"
 
+#include <string>
+
 namespace tovrel {
 
 // The inputs that the web playgrounds give their shaders, for one frame.
@@ -19,9 +21,12 @@ struct ShaderInputValues {
 };
 
 // The inputs of the programs being drawn with: their values, made once for each frame, and set
-// before each draw at the locations of the program (ShaderInputs::Locations, looked up after each
-// successful link). An input that a program does not declare has location -1 and costs nothing.
-// Program time is kept here too: the owner takes a step of it in every update step.
+// before each draw at the locations and in the declared types of the program
+// (ShaderInputs::Locations, looked up after each successful link). An input that a program does
+// not declare has location -1 and costs nothing. One declared with another type gets its value in
+// that type where the value fits (a vec2 iResolution the width and height, a float iFrame the
+// count); one that cannot hold it is not set. Program time is kept here too: the owner takes a
+// step of it in every update step.
 class ShaderInputs {
 public:
     enum Input {
@@ -38,12 +43,17 @@ public:
         inputCount
     };
 
-    // Where one program takes the inputs.
+    // Where one program takes the inputs, and in which types.
     struct Locations {
         GLint at[inputCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+        // As the program declares them.
+        GLenum types[inputCount] = {};
 
-        // Looks the inputs up in `program`, after each successful link; 0 declares none.
-        void locate(GLuint program);
+        // Looks the inputs up in `program`, after each successful link; 0 declares none. Returns
+        // the inputs that it declares with a type that cannot hold their values, a line each
+        // ("iTime: declared as int, which cannot hold its float value; it is not set"); empty
+        // when none.
+        std::string locate(GLuint program);
         bool declares(Input input) const { return at[input] != -1; }
     };
 

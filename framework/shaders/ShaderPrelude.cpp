@@ -4,6 +4,9 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <vector>
 
 namespace tovrel {
 
@@ -40,6 +43,15 @@ std::string channelDeclarations(const ChannelSamplerType* channels)
                         std::to_string(channel) + ";\n";
     return declarations;
 }
+
+// What the WebGL 1 form's names stand for in the modern form.
+struct Definition {
+    const char* name;
+    const char* value;
+};
+const Definition webGL1Definitions[] = {{"gl_FragColor", outputName}, {"texture2D", "texture"}, {"varying", "in"}};
+
+const char byteOrderMark[] = "\xEF\xBB\xBF";
 
 // The source with its comments replaced by spaces (line ends kept), so that a name in a comment
 // is not taken for code.
@@ -89,6 +101,164 @@ bool definesFunction(const std::string& code, const std::string& name)
             return true;
     }
     return false;
+}
+
+bool isBlank(const std::string& code, std::string::size_type start, std::string::size_type end)
+{
+    for (std::string::size_type i = start; i < end; ++i)
+        if (std::isspace(static_cast<unsigned char>(code[i])) == 0)
+            return false;
+    return true;
+}
+
+std::string trimmed(const std::string& text)
+{
+    std::string::size_type first = 0;
+    std::string::size_type last = text.size();
+    while (first < last && std::isspace(static_cast<unsigned char>(text[first])))
+        ++first;
+    while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1])))
+        --last;
+    return text.substr(first, last - first);
+}
+
+// The name at the start of `text`, empty when it starts with something else.
+std::string leadingName(const std::string& text)
+{
+    std::string::size_type end = 0;
+    while (end < text.size() && isNameCharacter(text[end]))
+        ++end;
+    return text.substr(0, end);
+}
+
+// One line of code without comments, as the preprocessor reads it: a line that ends in a
+// backslash goes on in the next.
+struct CodeLine {
+    std::string::size_type start;
+    std::string::size_type end; // at the line end, or the end of the code
+    bool isDirective;
+    std::string directive; // its name: "if", "extension", ...
+    std::string argument;  // what follows the name, trimmed
+    int depth;             // the conditional groups it stands in
+    bool skipped;          // in a group that the preprocessor is sure to skip
+};
+
+// Whether a group's condition holds, as far as the text tells.
+enum class Condition { no, yes, unknown };
+
+// A plain whole number as a condition; anything else is not worked out.
+Condition valueOf(const std::string& expression)
+{
+    if (expression.empty() || expression.find_first_not_of("0123456789") != std::string::npos)
+        return Condition::unknown;
+    return expression.find_first_not_of('0') == std::string::npos ? Condition::no : Condition::yes;
+}
+
+// The groups of #if, #ifdef and #ifndef that a line stands in.
+struct Group {
+    Condition branch;  // of the part being read
+    bool taken;        // an earlier part or this one is surely compiled
+    bool maybeTaken;   // an earlier part or this one may be compiled
+
+    void enter(Condition condition)
+    {
+        branch = condition;
+        taken = taken || condition == Condition::yes;
+        maybeTaken = maybeTaken || condition == Condition::unknown;
+    }
+};
+
+std::vector<CodeLine> splitLines(const std::string& code)
+{
+    std::vector<CodeLine> lines;
+    std::string::size_type start = 0;
+    while (start < code.size()) {
+        std::string::size_type end = code.find('\n', start);
+        while (end != std::string::npos) {
+            std::string::size_type last = end;
+            if (last > start && code[last - 1] == '\r')
+                --last;
+            if (last == start || code[last - 1] != '\\')
+                break;
+            end = code.find('\n', end + 1);
+        }
+        if (end == std::string::npos)
+            end = code.size();
+
+        CodeLine line = {start, end, false, std::string(), std::string(), 0, false};
+        const std::string text = trimmed(code.substr(start, end - start));
+        if (!text.empty() && text[0] == '#') {
+            line.isDirective = true;
+            const std::string afterHash = trimmed(text.substr(1));
+            line.directive = leadingName(afterHash);
+            line.argument = trimmed(afterHash.substr(line.directive.size()));
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The lines of `code`, each with the groups it stands in and whether the preprocessor is sure to
+// skip it. Only conditions that the text settles count: #if 0, and #ifdef or #ifndef of a name that
+// nothing can define.
+std::vector<CodeLine> analyseLines(const std::string& code)
+{
+    std::vector<CodeLine> lines = splitLines(code);
+    std::set<std::string> defined;
+    for (const Definition& definition : webGL1Definitions)
+        defined.insert(definition.name);
+    for (const CodeLine& line : lines)
+        if (line.directive == "define")
+            defined.insert(leadingName(line.argument));
+    const auto surelyUndefined = [&defined](const std::string& name) {
+        // The compiler defines names of its own (GL_ES, the extensions' names, __VERSION__).
+        return !name.empty() && name.compare(0, 3, "GL_") != 0 && name.compare(0, 2, "__") != 0 &&
+               defined.count(name) == 0;
+    };
+
+    std::vector<Group> groups;
+    for (CodeLine& line : lines) {
+        const std::string& directive = line.directive;
+        if (directive == "if" || directive == "ifdef" || directive == "ifndef") {
+            Condition condition = valueOf(line.argument);
+            if (directive != "if")
+                condition = !surelyUndefined(leadingName(line.argument)) ? Condition::unknown
+                            : directive == "ifdef"                       ? Condition::no
+                                                                         : Condition::yes;
+            line.depth = static_cast<int>(groups.size());
+            groups.push_back(Group{Condition::unknown, false, false});
+            groups.back().enter(condition);
+            continue;
+        }
+        if (!groups.empty() && (directive == "elif" || directive == "else")) {
+            Group& group = groups.back();
+            Condition condition = directive == "else" ? Condition::yes : valueOf(line.argument);
+            if (group.taken)
+                condition = Condition::no;
+            else if (group.maybeTaken && condition == Condition::yes)
+                condition = Condition::unknown;
+            group.enter(condition);
+        } else if (!groups.empty() && directive == "endif") {
+            groups.pop_back();
+        }
+        line.depth = static_cast<int>(groups.size());
+        for (const Group& group : groups)
+            line.skipped = line.skipped || group.branch == Condition::no;
+    }
+    return lines;
+}
+
+// `code` with the lines that the preprocessor is sure to skip blanked.
+std::string withoutSkippedCode(const std::string& code)
+{
+    std::string kept = code;
+    for (const CodeLine& line : analyseLines(code))
+        if (line.skipped && !line.isDirective)
+            for (std::string::size_type i = line.start; i < line.end; ++i)
+                if (kept[i] != '\n')
+                    kept[i] = ' ';
+    return kept;
 }
 
 // Where the #version directive's line starts in `code`, or npos.
@@ -182,10 +352,11 @@ const char* const cubeFaceUniform = "parvaneCubeFace";
 
 FragmentForm fragmentForm(const std::string& source)
 {
-    const std::string code = withoutComments(source);
+    const std::string code = withoutComments(withoutByteOrderMark(source));
     if (versionLineStart(code) != std::string::npos)
         return FragmentForm::ownVersion;
-    if (definesFunction(code, "mainImage") && !definesFunction(code, "main"))
+    // A main kept for another build (#if 0, #ifdef TEST) is not the shader's own.
+    if (definesFunction(code, "mainImage") && !definesFunction(withoutSkippedCode(code), "main"))
         return FragmentForm::mainImage;
     return FragmentForm::webGL1;
 }
@@ -202,33 +373,34 @@ int preludeVersion(const char* shadingLanguageVersion)
 
 std::string prepareFragmentShader(const std::string& source, int version, const ChannelSamplerType* channels)
 {
-    switch (fragmentForm(source)) {
-    case FragmentForm::ownVersion:
-        return source;
-    case FragmentForm::mainImage:
+    const std::string text = withoutByteOrderMark(source);
+    const FragmentForm form = fragmentForm(text);
+    if (form == FragmentForm::ownVersion)
+        return text;
+    const LeadingExtensions extensions = takeLeadingExtensions(text);
+    std::string prepared = versionLine(version) + extensions.directives;
+    // The playgrounds start every variable at zero.
+    if (form == FragmentForm::mainImage)
         // Empty channels are declared too: many shaders sample a channel that they leave unused.
-        return versionLine(version) + playgroundUniforms +
-               channelDeclarations(channels != nullptr ? channels : PassSource().channels) + "out vec4 " +
-               outputName + ";\n" + lineReset(version) + zeroInitialiseLocals(source, {"mainImage"}) +
+        return prepared + playgroundUniforms +
+               channelDeclarations(channels != nullptr ? channels : PassSource().channels) + "out vec4 " + outputName +
+               ";\n" + lineReset(version) + zeroInitialiseLocals(extensions.rest, {"mainImage"}) +
                passMain(PassSource::Kind::buffer);
-    case FragmentForm::webGL1:
-        break;
-    }
-    return versionLine(version) + "#define gl_FragColor " + outputName +
-           "\n"
-           "#define texture2D texture\n"
-           "#define varying in\n"
-           "out vec4 " + outputName + ";\n" + lineReset(version) + zeroInitialiseLocals(source, {});
+    for (const Definition& definition : webGL1Definitions)
+        prepared += std::string("#define ") + definition.name + " " + definition.value + "\n";
+    return prepared + "out vec4 " + outputName + ";\n" + lineReset(version) + zeroInitialiseLocals(extensions.rest, {});
 }
 
 std::string preparePassShader(const PassSource& pass, int version)
 {
-    std::string prepared = versionLine(version) + playgroundUniforms + channelDeclarations(pass.channels) +
-                           "out vec4 " + outputName + ";\n";
-    // The playgrounds start every variable at zero.
+    // The #extension lines of Common and of the pass go above everything inserted.
+    const LeadingExtensions common = takeLeadingExtensions(pass.common);
+    const LeadingExtensions code = takeLeadingExtensions(pass.code);
+    std::string prepared = versionLine(version) + common.directives + code.directives + playgroundUniforms +
+                           channelDeclarations(pass.channels) + "out vec4 " + outputName + ";\n";
     if (!pass.common.empty())
-        prepared += lineSet(version, commonFirstLine(pass)) + zeroInitialiseLocals(pass.common, {}) + "\n";
-    return prepared + lineSet(version, 1) + zeroInitialiseLocals(pass.code, {"mainImage", "mainCubemap"}) +
+        prepared += lineSet(version, commonFirstLine(pass)) + zeroInitialiseLocals(common.rest, {}) + "\n";
+    return prepared + lineSet(version, 1) + zeroInitialiseLocals(code.rest, {"mainImage", "mainCubemap"}) +
            passMain(pass.kind);
 }
 
@@ -238,9 +410,37 @@ int commonFirstLine(const PassSource& pass)
     return (last / 1000 + 1) * 1000 + 1;
 }
 
+std::string withoutByteOrderMark(const std::string& source)
+{
+    const std::string::size_type length = sizeof byteOrderMark - 1;
+    return source.compare(0, length, byteOrderMark) == 0 ? source.substr(length) : source;
+}
+
+LeadingExtensions takeLeadingExtensions(const std::string& source)
+{
+    LeadingExtensions result;
+    result.rest = withoutByteOrderMark(source);
+    const std::string code = withoutComments(result.rest);
+    for (const CodeLine& line : analyseLines(code)) {
+        if (!line.isDirective) {
+            if (!line.skipped && !isBlank(code, line.start, line.end))
+                break;
+            continue;
+        }
+        if (line.directive != "extension" || line.depth != 0)
+            continue;
+        result.directives += trimmed(code.substr(line.start, line.end - line.start)) + "\n";
+        // A comment on the line stays where it is, as the line end does.
+        for (std::string::size_type i = line.start; i < line.end; ++i)
+            if (std::isspace(static_cast<unsigned char>(code[i])) == 0)
+                result.rest[i] = ' ';
+    }
+    return result;
+}
+
 std::string versionDirective(const std::string& source)
 {
-    const std::string code = withoutComments(source);
+    const std::string code = withoutComments(withoutByteOrderMark(source));
     const std::string::size_type start = versionLineStart(code);
     if (start == std::string::npos)
         return std::string();
@@ -258,11 +458,13 @@ std::string versionDirective(const std::string& source)
 
 std::string builtInVertexShader(const std::string& versionLine)
 {
-    return versionLine +
-           "\n"
-           "in vec2 PositionNDC;\n"
-           "out vec2 position;\n"
-           "out vec2 v_texcoord;\n"
+    // "#version 120" gives 120, "#version 300 es" 300; none means 1.10.
+    const std::string::size_type number = versionLine.find("version");
+    const long version = number == std::string::npos ? 110 : std::strtol(versionLine.c_str() + number + 7, nullptr, 10);
+    const std::string input = version < 130 ? "attribute" : "in";
+    const std::string output = version < 130 ? "varying" : "out";
+    return versionLine + "\n" + input + " vec2 PositionNDC;\n" + output + " vec2 position;\n" + output +
+           " vec2 v_texcoord;\n"
            "void main()\n"
            "{\n"
            "    position = PositionNDC;\n"

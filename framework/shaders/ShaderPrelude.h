@@ -14,10 +14,15 @@ namespace tovrel {
 //   gets a #version and definitions that map those onto their modern forms.
 // In both wrapped forms a #line directive makes the driver's error lines those of the user's file.
 // A project's passes are always wrapped, by their kind (preparePassShader).
+// A leading UTF-8 byte order mark, which editors on Windows write for "UTF-8 with signature", is
+// dropped first: the driver takes it for code.
 
 enum class FragmentForm { ownVersion, mainImage, webGL1 };
 
-// Which of the forms above `source` is in; comments are ignored.
+// Which of the forms above `source` is in. Comments are ignored, and so is a main that the
+// preprocessor is sure to skip: one after #if 0, after #ifdef NAME or in the #else part of #ifndef
+// NAME, where NAME is defined neither in the source nor by the prelude. Names that begin with GL_
+// or __ may be the compiler's own, so they are never taken for undefined.
 FragmentForm fragmentForm(const std::string& source);
 
 // The #version for wrapped shaders on a context whose GL_SHADING_LANGUAGE_VERSION is
@@ -62,6 +67,17 @@ extern const char* const cubeFaceUniform;
 // names one of them: below this line the pass's own, from it on Common's. (A #line directive's
 // source string number would say it directly, but Mesa does not report it reliably.)
 int commonFirstLine(const PassSource& pass);
+// `source` without a leading UTF-8 byte order mark; its lines keep their numbers.
+std::string withoutByteOrderMark(const std::string& source);
+
+// The #extension directives that open a shader: those before its first line of code (code that
+// the preprocessor is sure to skip does not count) and outside any #if. GLSL takes them only ahead
+// of every declaration, so a text inserted in front of the shader must have them moved above it.
+struct LeadingExtensions {
+    std::string directives; // the directives, a line each, comments left out
+    std::string rest;       // the source with those directives blanked: its lines keep their numbers
+};
+LeadingExtensions takeLeadingExtensions(const std::string& source);
 
 // The #version line of a shader ("#version 330", "#version 300 es"); empty when it has none.
 std::string versionDirective(const std::string& source);
@@ -69,7 +85,8 @@ std::string versionDirective(const std::string& source);
 // The vertex shader used with a fragment shader alone: the interface of the program's own
 // vertex shader (input PositionNDC, output position from -1 to 1) and v_texcoord from 0 to 1 for
 // the canvas tools' shaders, under `versionLine`, since shading language 1.30 to 1.50 forbid
-// linking shaders of different versions.
+// linking shaders of different versions. Below 1.30 (and for ES 1.00) its inputs and outputs are
+// written as attribute and varying.
 std::string builtInVertexShader(const std::string& versionLine);
 
 } // namespace tovrel

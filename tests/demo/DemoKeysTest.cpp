@@ -3,10 +3,11 @@
 // loop. The window is real, so that toggling full screen has something to act on.
 
 #include "Demo.h"
-#include "input/Keyboard.h"
+#include "input/Input.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace {
 
 class KeyDemo : public Demo {
 public:
+    using Demo::programClock;
     using Demo::update;
     using GL3Application::createWindow;
     using GL3Application::exitCode;
@@ -48,8 +50,12 @@ Keys operator+(Keys keys, const Keys& more)
     return keys;
 }
 
+const Keys leftCtrl = {VK_CONTROL, VK_LCONTROL};
+const Keys rightCtrl = {VK_CONTROL, VK_RCONTROL};
 const Keys enter = {VK_RETURN};
 const Keys escape = {VK_ESCAPE};
+const Keys space = {VK_SPACE};
+const Keys backspace = {VK_BACK};
 const Keys none = {};
 
 void holdKeys(const Keys& keys)
@@ -135,5 +141,75 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"HeldEscClosesOnce", {escape, escape, escape}, 0, 1},
                       KeyCase{"EscPressedTwiceClosesTwice", {escape, none, escape}, 0, 2}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+// Space and Backspace with and without Ctrl, without a project that reads the keyboard and with
+// one: the keys held in one step after a few steps with none.
+struct ClockKeyCase {
+    const char* name;
+    bool shaderReadsKeyboard;
+    Keys keys;
+    bool pauses;
+    bool restarts;
+};
+
+class DemoClockKeys : public ::testing::TestWithParam<ClockKeyCase> {};
+
+TEST_P(DemoClockKeys, PauseAndRestart)
+{
+    const ClockKeyCase& c = GetParam();
+    KeyDemo demo;
+    demo.shaderReadsKeyboard = c.shaderReadsKeyboard;
+    tovrel::Keyboard& keyboard = tovrel::Keyboard::instance();
+    holdKeys(none);
+    for (int step = 0; step < 3; ++step) {
+        keyboard.update();
+        demo.update(1.0f / 60.0f);
+    }
+    holdKeys(c.keys);
+    keyboard.update();
+    demo.update(1.0f / 60.0f);
+
+    EXPECT_EQ(demo.programClock().paused(), c.pauses);
+    EXPECT_EQ(demo.programClock().time() == 0.0f, c.restarts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, DemoClockKeys,
+    ::testing::Values(ClockKeyCase{"Space", false, space, true, false},
+                      ClockKeyCase{"Backspace", false, backspace, false, true},
+                      ClockKeyCase{"CtrlSpace", false, leftCtrl + space, true, false},
+                      ClockKeyCase{"CtrlBackspace", false, rightCtrl + backspace, false, true},
+                      ClockKeyCase{"ShaderKeysSpace", true, space, false, false},
+                      ClockKeyCase{"ShaderKeysBackspace", true, backspace, false, false},
+                      ClockKeyCase{"ShaderKeysLeftCtrlSpace", true, leftCtrl + space, true, false},
+                      ClockKeyCase{"ShaderKeysRightCtrlSpace", true, rightCtrl + space, true, false},
+                      ClockKeyCase{"ShaderKeysCtrlBackspace", true, leftCtrl + backspace, false, true}),
+    [](const ::testing::TestParamInfo<ClockKeyCase>& info) { return std::string(info.param.name); });
+
+// The demo's own keys are taken before a shader could see them; what is left is the shader's.
+TEST(DemoKeyEvents, ProgramKeysNeverReachTheRows)
+{
+    const KeyDemo demo;
+    const struct {
+        Keys modifiers;
+        BYTE key;
+        bool reaches;
+    } presses[] = {{none, VK_ESCAPE, false},        {leftCtrl, VK_ESCAPE, false},     {none, VK_F12, false},
+                   {leftAlt, VK_RETURN, false},     {rightAlt, VK_RETURN, false},     {leftCtrl, VK_SPACE, false},
+                   {rightCtrl, VK_BACK, false},     {none, VK_RETURN, true},          {none, VK_SPACE, true},
+                   {none, VK_BACK, true},           {leftAlt, VK_SPACE, true},        {none, VK_CONTROL, true},
+                   {none, VK_MENU, true}};
+    for (const auto& press : presses) {
+        const Keys held = press.modifiers + Keys{press.key};
+        holdKeys(held);
+        // Keys with Alt, and Alt itself, come as system keys.
+        const bool alt = std::find(held.begin(), held.end(), VK_MENU) != held.end();
+        tovrel::keyEvents.handleMsg(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, press.key, 0);
+        EXPECT_EQ(tovrel::keyEvents.held(press.key), press.reaches)
+            << "key 0x" << std::hex << int(press.key) << " with " << std::dec << press.modifiers.size()
+            << " modifier codes";
+        tovrel::keyEvents.releaseAll();
+    }
+}
 
 } // namespace

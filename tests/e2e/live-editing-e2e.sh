@@ -147,12 +147,6 @@ break_large_file() {
   expected=" - Content\\Shaders\\Parvane.frag: the file is larger than 4 MiB"
 }
 
-break_no_position() {
-  printf '#version 130\nout vec2 position;\nvoid main() { position = vec2(0.0); gl_Position = vec4(0.0); }\n' \
-    >"$shaders/Parvane.vert"
-  expected=" - Content\\Shaders\\Parvane.vert: PositionNDC does not correspond to an active attribute."
-}
-
 # A failed reload keeps the picture of the last good program and shows the error in the title;
 # undoing the save brings the title back.
 case_failure() {
@@ -165,6 +159,49 @@ case_failure() {
   wait_for_title "$title"
   wait_for_reports "Shaders reloaded" 1
   wait_for_picture "$window_area"
+  activate_parvane
+  hold_keys Escape
+  expect_exit_code 0
+}
+
+# A save that builds but cannot draw as written is drawn all the same, as at start-up, with the
+# reason in the title: a vertex shader without PositionNDC, which places the quad's corners itself,
+# then a fragment shader whose input cannot hold its value. Each says so once on the error stream.
+case_warnings() {
+  start_live
+  [ "$(reports 'Shader warning')" = 0 ] || fail "the program's own shaders warned: $(cat "$session_work/parvane.log")"
+  printf '%s\n' '#version 130
+out vec2 position;
+void main()
+{
+    position = vec2(gl_VertexID < 2 ? -1.0 : 1.0, gl_VertexID % 2 == 0 ? 1.0 : -1.0);
+    gl_Position = vec4(position, 0.0, 1.0);
+}' >"$shaders/Parvane.vert"
+  local position="Content\\Shaders\\Parvane.vert: no input PositionNDC, so no vertex positions reach it;"
+  position+=" it draws only what it places itself"
+  wait_for_title "$title - $position"
+  wait_for_reports "Shaders reloaded" 1
+  wait_for_picture "$window_area"
+  grep -qxF "Shader warning - $position" "$session_work/parvane.log" ||
+    fail "no warning: $(cat "$session_work/parvane.log")"
+
+  cp "$session_work/Parvane.vert" "$shaders/"
+  wait_for_title "$title"
+  wait_for_reports "Shaders reloaded" 2
+  printf '%s\n' '#version 130
+in vec2 position;
+out vec4 colour;
+uniform int iTime;
+void main() { colour = vec4(0.0, 1.0, float(iTime), 1.0); }' >"$shaders/Parvane.frag"
+  local input="iTime: declared as int, which cannot hold its float value; it is not set"
+  wait_for_title "$title - $input"
+  wait_for_area "$window_area" "$green"
+  cp "$session_work/Parvane.frag" "$shaders/"
+  wait_for_title "$title"
+  wait_for_reports "Shaders reloaded" 4
+  [ "$(reports "^Shader warning - $input\$")" = 1 ] || fail "warnings: $(cat "$session_work/parvane.log")"
+  [ "$(reports 'Shader warning')" = 2 ] || fail "warnings: $(cat "$session_work/parvane.log")"
+  [ "$(reports 'Shader reload failed')" = 0 ] || fail "a reload failed: $(cat "$session_work/parvane.log")"
   activate_parvane
   hold_keys Escape
   expect_exit_code 0
@@ -233,7 +270,7 @@ case $session_name in
   fail-empty-file) case_failure empty_file ;;
   fail-nul-byte) case_failure nul_byte ;;
   fail-large-file) case_failure large_file ;;
-  fail-no-position) case_failure no_position ;;
+  warnings) case_warnings ;;
   failure-report) case_failure_report ;;
   inactive) case_inactive ;;
   inactive-full-screen) case_inactive_full_screen ;;

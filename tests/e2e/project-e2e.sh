@@ -202,6 +202,27 @@ case_live_edit_pass_file() {
   kill "$parvane_pid"
 }
 
+# A pass that reads the keyboard sees a key held (Space) while it is down.
+case_keyboard() {
+  run_folder
+  cat >"$run_dir/keys.json" <<'JSON'
+{"renderpass": [{"type": "image", "outputs": [],
+  "inputs": [{"id": "4dXGRr", "channel": 1, "type": "keyboard", "filepath": "/presets/tex00.jpg"}],
+  "code": "void mainImage(out vec4 O, vec2 U) { O = texelFetch(iChannel1, ivec2(32, 0), 0).r > 0.5 ? vec4(0, 1, 0, 1) : vec4(0, 0, 1, 1); }"}]}
+JSON
+  parvane_start "$run_dir" -- keys.json
+  wait_for_window
+  activate_parvane
+  local area="$client"
+  wait_for_area "$area" "$blue"
+  xdotool keydown space
+  wait_for_area "$area" "$green"
+  xdotool keyup space
+  wait_for_area "$area" "$blue"
+  hold_keys Escape
+  expect_exit_code 0
+}
+
 title_names() {
   seen="title \"$(xdotool getwindowname "$x_window_id")\""
   [[ $seen == "title \"$1"* ]]
@@ -214,6 +235,7 @@ case $session_name in
   render-failures) case_render_failures ;;
   restart-and-screenshot) case_restart_and_screenshot ;;
   live-edit-pass-file) case_live_edit_pass_file ;;
+  keyboard) case_keyboard ;;
   *) fail "no such case: $session_name" ;;
 esac
 echo "passed: $session_name"

@@ -240,6 +240,36 @@ case_usage() {
   ! probe client >/dev/null || fail "a window was shown"
 }
 
+# Inputs declared in types of their own, drawn by a vertex shader that places the quad's corners
+# itself: each input that can hold its value gets it, and the program says once which cannot and
+# that no positions reach the vertex shader. Green while every input is as declared.
+case_declared_types() {
+  shader "$session_work" corners.vert '#version 130
+void main()
+{
+    gl_Position = vec4(gl_VertexID < 2 ? -1.0 : 1.0, gl_VertexID % 2 == 0 ? 1.0 : -1.0, 0.0, 1.0);
+}'
+  shader "$session_work" types.frag '#version 130
+uniform vec2 iResolution;
+uniform float iFrame;
+uniform int iTime;
+out vec4 colour;
+void main()
+{
+    bool set = iResolution == vec2(8.0, 4.0) && iFrame == 2.0 && iTime == 0;
+    colour = set ? vec4(0.0, 1.0, 0.0, 1.0) : vec4(1.0, 0.0, 0.0, 1.0);
+}'
+  run_command --render 3 --size 8x4 --out frames corners.vert types.frag
+  [ "$status" = 0 ] || fail "exit code $status: $(cat "$session_work/err")"
+  local warnings
+  warnings=$(grep '^Shader warning - ' "$session_work/err" | tr -d '\r' || true)
+  local expected="Shader warning - corners.vert: no input PositionNDC, so no vertex positions reach it;"
+  expected+=" it draws only what it places itself
+Shader warning - iTime: declared as int, which cannot hold its float value; it is not set"
+  [ "$warnings" = "$expected" ] || fail "warnings: $(cat "$session_work/err")"
+  region_all "$session_work/frames/frame-00002.png" "0 0 8 4" "$green" || fail "an input is not as declared"
+}
+
 case $session_name in
   resolution) case_resolution ;;
   time) case_time ;;
@@ -248,6 +278,7 @@ case $session_name in
   error-lines-4.5) case_error_lines 330 7 ;;
   usage) case_usage ;;
   load-failures) case_load_failures ;;
+  declared-types) case_declared_types ;;
   *) fail "no such case: $session_name" ;;
 esac
 echo "passed: $session_name"

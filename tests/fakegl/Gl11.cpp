@@ -79,6 +79,12 @@ void APIENTRY glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLs
         pendingError = GL_OUT_OF_MEMORY;
 }
 
+void APIENTRY glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                              GLenum format, GLenum type, const void* pixels)
+{
+    recordCall("glTexSubImage2D", target, level, x, y, width, height, format, type, pixels);
+}
+
 void APIENTRY glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
 {
     recordCall("glViewport", x, y, width, height);

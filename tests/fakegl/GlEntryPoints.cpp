@@ -402,6 +402,19 @@ void APIENTRY framebufferTexture2D(GLenum target, GLenum attachment, GLenum text
     recordCall("glFramebufferTexture2D", target, attachment, textarget, texture, level);
 }
 
+// As glGetUniformLocation: no uniforms, so nothing to describe.
+void APIENTRY getActiveUniform(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size,
+                               GLenum* type, GLchar* name)
+{
+    recordCall("glGetActiveUniform", program, index, bufSize, length, size, type, name);
+    giveEmptyLog(bufSize, length, name);
+}
+
+void APIENTRY uniform1ui(GLint location, GLuint v0)
+{
+    recordCall("glUniform1ui", location, v0);
+}
+
 struct EntryPoint {
     const char* name;
     PROC function;
@@ -457,6 +470,8 @@ const EntryPoint entryPoints[] = {
     FAKEGL_ENTRY_POINT("glGenerateMipmap", generateMipmap),
     FAKEGL_ENTRY_POINT("glFramebufferTexture2D", framebufferTexture2D),
     FAKEGL_ENTRY_POINT("glTexImage3D", texImage3D),
+    FAKEGL_ENTRY_POINT("glGetActiveUniform", getActiveUniform),
+    FAKEGL_ENTRY_POINT("glUniform1ui", uniform1ui),
 };
 #undef FAKEGL_ENTRY_POINT
 

@@ -199,7 +199,8 @@ TEST(CommandLineUsage, NamesTheGrammarTheKeysAndTheInputs)
     const std::string usage = tovrel::commandLineUsage("Parvane.exe", "  Esc  quit\n");
     EXPECT_EQ(usage.find("Usage: Parvane.exe [OPTIONS] [[VERTEX] FRAGMENT]\n"), 0u);
     for (const char* part : {"--render FRAMES", "--size WIDTHxHEIGHT", "--out FOLDER", "--channel0 SOURCE", "--media DIR",
-                             "  Esc  quit\n", "iResolution", "iMouse", "u_mouse", ".json is a playground project"})
+                             "  Esc  quit\n", "iResolution", "iMouse", "u_mouse", "PositionNDC",
+                             ".json is a playground project"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 

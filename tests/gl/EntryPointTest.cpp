@@ -150,6 +150,14 @@ const EntryPointCase entryPointCases[] = {
          return CallOutcome{{GL_TEXTURE_3D, 1, GL_RGBA8, 30, 31, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, address(vertices)}, 0};
      }},
     {"glGenerateMipmap", [] { glGenerateMipmap(GL_TEXTURE_CUBE_MAP); return CallOutcome{{GL_TEXTURE_CUBE_MAP}, 0}; }},
+    {"glGetActiveUniform",
+     [] {
+         static GLenum type;
+         glGetActiveUniform(30, 1, sizeof text, &length, &integer, &type, text);
+         return CallOutcome{
+             {30, 1, sizeof text, address(&length), address(&integer), address(&type), address(text)}, 0};
+     }},
+    {"glUniform1ui", [] { glUniform1ui(31, 5u); return CallOutcome{{31, 5}, 0}; }},
 };
 
 // The application's context on the fake driver, current.

@@ -59,12 +59,21 @@ public:
         : texts{std::string(), project}
     {
         files.project = "test.json";
-        texts.project.path = "test.json";
-        ShaderBuildFailure failure;
-        if (!buildShaderPrograms(files, texts, programs, failure))
-            throw std::runtime_error(failure.message);
-        chain.use(texts.project, programs, textures);
+        use(project);
         resize(width, height);
+    }
+
+    // Builds `project` and draws it from now on, as a reload does.
+    void use(const ShaderProject& project)
+    {
+        texts.project = project;
+        texts.project.path = "test.json";
+        PassPrograms built;
+        ShaderBuildFailure failure;
+        if (!buildShaderPrograms(files, texts, built, failure))
+            throw std::runtime_error(failure.message);
+        programs.swap(built);
+        chain.use(texts.project, programs, textures);
     }
     ~Drawn()
     {
@@ -142,6 +151,25 @@ TEST(PassChain, BufferCountsFramesInFloatsAndStartsAgainAtFrameZero)
     EXPECT_EQ(drawn.pixel(3, 3), "44 1 0");
     drawn.draw(0);
     EXPECT_EQ(drawn.pixel(0, 0), "1 0 0");
+}
+
+// A project built again keeps the frames of the buffers it still draws.
+TEST(PassChain, NewProgramsKeepTheBuffersThatStay)
+{
+    const TestContext context;
+    ShaderProject project;
+    project.passes.push_back(buffer(0, "void mainImage(out vec4 O, vec2 U) { O = texelFetch(iChannel0, ivec2(U), 0) + "
+                                       "vec4(1.0); }\n"));
+    reads(project.passes.back(), 0, 0);
+    project.passes.push_back(image(showCount));
+    reads(project.passes.back(), 0, 0);
+    Drawn drawn(project, 2, 2);
+    for (int n = 0; n < 3; ++n)
+        drawn.draw(n);
+    project.passes.back().code += "// saved again\n";
+    drawn.use(project);
+    drawn.draw(3);
+    EXPECT_EQ(drawn.pixel(0, 0), "4 0 0");
 }
 
 // Buffer A reads itself and B; B reads A. Each pass writes the frame it draws in red and what it

@@ -304,7 +304,9 @@ TEST_F(GLSLProgramTest, ReleaseDeletesTheProgramAndItsShaders)
     EXPECT_EQ(glIsProgram(linked), GL_FALSE);
 }
 
-TEST_F(GLSLProgramTest, ReleaseAfterFailedLinkHandsTheDestroyedShadersToTheDriverOnce)
+// The shaders went with the program that failed to link: their names, which the driver may give
+// out anew, are not deleted again.
+TEST_F(GLSLProgramTest, ReleaseAfterFailedLinkLeavesTheDestroyedShadersAlone)
 {
     GLSLProgram program;
     ASSERT_TRUE(compileWith(program, unlinkable));
@@ -312,8 +314,7 @@ TEST_F(GLSLProgramTest, ReleaseAfterFailedLinkHandsTheDestroyedShadersToTheDrive
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     program.release();
-    // The driver rejects the names of the shaders that went with the program.
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_VALUE));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     program.release();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

@@ -41,8 +41,63 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"MainImageOnlyCalled", "vec4 f() { return vec4(0.0); }\nvoid main() { mainImage(); }\n",
                  FragmentForm::webGL1},
         FormCase{"WebGL1", "#ifdef GL_ES\nprecision mediump float;\n#endif\nvoid main() { gl_FragColor = vec4(1.0); }\n",
+                 FragmentForm::webGL1},
+        FormCase{"VersionAfterByteOrderMark", "\xEF\xBB\xBF#version 330\nvoid main() {}\n", FragmentForm::ownVersion},
+        // A main that the preprocessor is sure to skip does not count; one it may keep does.
+        FormCase{"MainUnderNestedSkip",
+                 "void mainImage(out vec4 O, vec2 U) {}\n#if 0\n#if 1\n#else\nvoid main() {}\n#endif\n#endif\n",
+                 FragmentForm::mainImage},
+        FormCase{"MainInTheElseOfIfdef", "void mainImage(out vec4 O, vec2 U) {}\n#ifdef HOST\n#else\nvoid main() {}\n#endif\n",
+                 FragmentForm::webGL1},
+        FormCase{"MainUnderIfOne", "void mainImage(out vec4 O, vec2 U) {}\n#if 1\nvoid main() {}\n#endif\n",
+                 FragmentForm::webGL1},
+        FormCase{"MainUnderAnElifThatHolds", "void mainImage(out vec4 O, vec2 U) {}\n#if 0\n#elif 1\nvoid main() {}\n#endif\n",
+                 FragmentForm::webGL1},
+        FormCase{"MainUnderANameTheFileDefines",
+                 "#define TEST\nvoid mainImage(out vec4 O, vec2 U) {}\n#ifdef TEST\nvoid main() {}\n#endif\n",
+                 FragmentForm::webGL1},
+        FormCase{"MainUnderANameTheCompilerMayDefine",
+                 "void mainImage(out vec4 O, vec2 U) {}\n#ifdef GL_ARB_gpu_shader5\nvoid main() {}\n#endif\n",
+                 FragmentForm::webGL1},
+        FormCase{"MainInTheIfOfIfndef", "void mainImage(out vec4 O, vec2 U) {}\n#ifndef HOST\nvoid main() {}\n#endif\n",
                  FragmentForm::webGL1}),
     [](const testing::TestParamInfo<FormCase>& info) { return info.param.name; });
+
+struct ExtensionCase {
+    const char* name;
+    const char* source;
+    const char* directives;
+    const char* rest;
+};
+
+class LeadingExtensionLines : public testing::TestWithParam<ExtensionCase> {};
+
+// The directives come out; their lines stay, blank, so that every line keeps its number.
+TEST_P(LeadingExtensionLines, AreTakenOutAndLeaveTheirLinesBlank)
+{
+    const LeadingExtensions extensions = takeLeadingExtensions(GetParam().source);
+    EXPECT_EQ(extensions.directives, GetParam().directives);
+    EXPECT_EQ(extensions.rest, GetParam().rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShaderPrelude, LeadingExtensionLines,
+    testing::Values(
+        ExtensionCase{"AfterComments", "// needs derivatives\n#extension GL_OES_standard_derivatives : enable\nvoid f();\n",
+                      "#extension GL_OES_standard_derivatives : enable\n",
+                      "// needs derivatives\n                                               \nvoid f();\n"},
+        ExtensionCase{"WithACommentBehind", "  #extension A : warn /* one\ntwo */\r\n#extension B : enable\r\nfloat x;\n",
+                      "#extension A : warn\n#extension B : enable\n",
+                      "                      /* one\ntwo */\r\n                     \r\nfloat x;\n"},
+        ExtensionCase{"PastASkippedGroup", "#if 0\nfloat x;\n#endif\n#extension A : enable\n", "#extension A : enable\n",
+                      "#if 0\nfloat x;\n#endif\n                     \n"},
+        // One under a condition keeps it; one after code is not the shader's opening.
+        ExtensionCase{"Guarded", "#ifdef GL_ES\n#extension A : enable\n#endif\n", "",
+                      "#ifdef GL_ES\n#extension A : enable\n#endif\n"},
+        ExtensionCase{"AfterCode", "float x;\n#extension A : enable\n", "", "float x;\n#extension A : enable\n"},
+        ExtensionCase{"AfterByteOrderMark", "\xEF\xBB\xBF#extension A : enable\n", "#extension A : enable\n",
+                      "                     \n"}),
+    [](const testing::TestParamInfo<ExtensionCase>& info) { return info.param.name; });
 
 TEST(ShaderPrelude, VersionFollowsTheShadingLanguage)
 {
@@ -62,10 +117,11 @@ TEST(ShaderPrelude, OwnVersionIsPassedUnchanged)
 }
 
 // The user's first line must be line 1 for the driver: #line names the next line from 3.30 on,
-// and the directive's own line before.
+// and the directive's own line before. (The source gets its variables zeroed on the lines they
+// are on; this one has none.)
 TEST(ShaderPrelude, WrappedSourceEndsInTheUsersFileAtLineOne)
 {
-    const std::string source = "void mainImage(out vec4 O, vec2 U)\n{\n    O = vec4(1.0);\n}\n";
+    const std::string source = "void mainImage(inout vec4 O, vec2 U)\n{\n    O = vec4(1.0);\n}\n";
     for (int version : {130, 150, 330}) {
         const std::string prepared = prepareFragmentShader(source, version);
         const std::string reset = version < 330 ? "#line 0\n" : "#line 1\n";
