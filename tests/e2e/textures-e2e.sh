@@ -165,7 +165,8 @@ write_volume() {
 }
 
 # --channel0 to --channel3 with a mainImage file: an image (flipped, so shown upright), the
-# keyboard, a volume and a cube map by its first face, each declared by its kind; a shader with
+# keyboard (256x3, no key held in a render), a volume and a cube map by its first face, each
+# declared by its kind and reporting its size; a shader with
 # its own #version declares iChannel2 itself and reads the same picture on it.
 case_render_command_line_channels() {
   run_folder
@@ -185,7 +186,7 @@ void mainImage(out vec4 O, in vec2 U)
     bool volume = all(lessThan(abs(texel - vec4(150.0, 10.0, 20.0, 255.0)), vec4(0.5)));
     bool cube = texture(iChannel3, vec3(1.0, 0.0, 0.0)) == vec4(1.0, 0.0, 0.0, 1.0) &&
         texture(iChannel3, vec3(0.0, -1.0, 0.0)) == vec4(1.0, 1.0, 0.0, 1.0);
-    bool keyboard = textureSize(iChannel1, 0).x > 0;
+    bool keyboard = textureSize(iChannel1, 0) == ivec2(256, 3) && texelFetch(iChannel1, ivec2(32, 0), 0).r == 0.0;
     O = sizes && volume && cube && keyboard ? texelFetch(iChannel0, ivec2(U), 0) : $failed;
 }
 GLSL
