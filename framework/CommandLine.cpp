@@ -177,16 +177,17 @@ shader. Paths are relative to the working directory. A vertex shader gets the qu
 to 1, in the input vec2 PositionNDC (one without it must place them itself, from gl_VertexID). A
 fragment shader without a #version may be written for the web playgrounds: one with
 mainImage(out vec4, in vec2) and no main, or one in the WebGL 1 form (gl_FragColor, texture2D,
-varying). Saving a shader while the program runs reloads it. A FRAGMENT path ending in .json is a
-playground project (a JSON export), given without a VERTEX.
+varying). Saving a shader or a texture while the program runs reloads it. A FRAGMENT path ending
+in .json is a playground project (a JSON export), given without a VERTEX.
 
 Options:
   --help                  this text
   --render FRAMES         draw FRAMES frames offscreen into PNG files, showing no window
   --size WIDTHxHEIGHT     the size of the rendered frames (with --render)
   --out FOLDER            where FOLDER\frame-00000.png and on go (with --render)
-  --channel0 SOURCE       what iChannel0 reads (--channel1 to --channel3 likewise): an image
-                          file (mipmapped, repeated, flipped so its bottom row is at y 0),
+  --channel0 SOURCE       what iChannel0 of a fragment shader reads (--channel1 to --channel3
+                          likewise; a project names its own): an image file (PNG, JPEG, BMP,
+                          GIF; mipmapped, repeated, flipped so its bottom row is at y 0),
                           cube:FILE for a cube map by its first face FILE (FILE_1 to FILE_5
                           beside it; mipmapped, clamped, unflipped), a .bin file for a volume
                           (linear, repeated), or keyboard
