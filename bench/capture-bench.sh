@@ -3,8 +3,12 @@
 # - the frame in which a screenshot is taken (the F12 read-back) against the median frame, and
 #   the read-back alone, in the window on a 1280x720 virtual display; the goal is that the
 #   screenshot frame is at most the read-back longer than the median frame (no encoding in it);
-# - --render's frames per second at 1920x1080, files written, against the frame rate of the same
-#   shader in full screen on a 1920x1080 virtual display; the goal is at least two thirds of it.
+# - --render's frames per second against the frame rate of the same shader in full screen on a
+#   virtual display of the same size, as the median of paired runs (a full-screen run, then the
+#   renders of as many frames as it drew): PNG files written, and raw frames on standard output
+#   into a reader that discards them. At 1920x1080 the goals are at least 0.85 (files) and 0.95
+#   (raw); the same at 3840x2160 where the driver allows it.
+#   PARVANE_BENCH_PAIRS pairs (default 5), PARVANE_BENCH_SIZES sizes (default both).
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${PARVANE_BENCH_BUILD:-$top/build}
@@ -21,13 +25,40 @@ excess=$(awk -v a="$shot" -v b="$plain" 'BEGIN { printf "%.3f", a - b }')
 echo "F12: median frame $plain ms; frame with a screenshot $shot ms (median of $count); read-back alone $readback ms"
 echo "F12: the screenshot frame is $excess ms longer than the median frame (goal: at most the read-back, $readback ms)"
 
-wine_env_up "$build/wine-bench" 1920x1080 capture-1920x1080
-full=$(cd "$work" && wine "$build/bench/FrameRateDemo.exe" "$seconds" --full-screen </dev/null)
-full=${full%% *}
-frames=$(awk -v r="$full" -v s="$seconds" 'BEGIN { n = int(r * s); print n < 30 ? 30 : n }')
-(cd "$work" && wine "$build/demo/Parvane.exe" --render "$frames" --size 1920x1080 --out frames) </dev/null 2>"$work/render.err" >/dev/null
-rendered=$(tail -n 1 "$work/render.err" | sed -n 's/^frame [0-9]* of [0-9]*, \([0-9.]*\) frames per second.*/\1/p')
-[ -n "$rendered" ] || { echo "--render failed: $(cat "$work/render.err")" >&2; exit 1; }
-ratio=$(awk -v a="$rendered" -v b="$full" 'BEGIN { printf "%.3f", a / b }')
-echo "--render: $rendered frames/s at 1920x1080 with the files written ($frames frames); full screen at 1920x1080: $full frames/s"
-echo "--render: ratio $ratio (goal: at least 0.667)"
+pairs=${PARVANE_BENCH_PAIRS:-5}
+
+# The frames per second on the last line of a render's messages.
+rendered_rate() {
+  sed -n 's/^[0-9]* frames\{0,1\} written to .*, \([0-9.]*\) frames per second$/\1/p' "$1" | tail -n 1
+}
+
+median() {
+  sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+for size in ${PARVANE_BENCH_SIZES:-1920x1080 3840x2160}; do
+  wine_env_up "$build/wine-bench" "$size" "capture-$size"
+  : >"$work/files.ratios"
+  : >"$work/raw.ratios"
+  for ((pair = 1; pair <= pairs; pair++)); do
+    full=$(cd "$work" && wine "$build/bench/FrameRateDemo.exe" "$seconds" --full-screen </dev/null 2>/dev/null) || full=""
+    full=${full%% *}
+    [ -n "$full" ] || { echo "--render at $size: the full-screen run failed"; continue 2; }
+    frames=$(awk -v r="$full" -v s="$seconds" 'BEGIN { n = int(r * s); print n < 30 ? 30 : n }')
+    rm -rf "$work/frames"
+    (cd "$work" && wine "$build/demo/Parvane.exe" --render "$frames" --size "$size" --out frames) </dev/null 2>"$work/files.err" >/dev/null || true
+    (cd "$work" && wine "$build/demo/Parvane.exe" --render "$frames" --size "$size" --out -) </dev/null 2>"$work/raw.err" | cat >/dev/null || true
+    files=$(rendered_rate "$work/files.err")
+    raw=$(rendered_rate "$work/raw.err")
+    if [ -z "$files" ] || [ -z "$raw" ]; then
+      echo "--render at $size failed: $(tail -n 1 "$work/files.err") / $(tail -n 1 "$work/raw.err")"
+      continue 2
+    fi
+    awk -v a="$files" -v b="$full" 'BEGIN { printf "%.3f\n", a / b }' >>"$work/files.ratios"
+    awk -v a="$raw" -v b="$full" 'BEGIN { printf "%.3f\n", a / b }' >>"$work/raw.ratios"
+    echo "--render at $size, pair $pair: full screen $full frames/s; files $files; raw $raw ($frames frames)"
+  done
+  echo "--render at $size: files against full screen, median of $pairs pairs: $(median <"$work/files.ratios") (goal: at least 0.85)"
+  echo "--render at $size: raw frames against full screen, median of $pairs pairs: $(median <"$work/raw.ratios") (goal: at least 0.95)"
+  rm -rf "$work/frames"
+done

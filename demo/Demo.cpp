@@ -104,7 +104,9 @@ int Demo::mainLoop()
 {
     if (!options.rendering())
         return GL3Application::mainLoop();
-    const RenderJob job = {options.renderFrames, options.renderWidth, options.renderHeight, options.renderFolder};
+    const RenderJob job = {options.renderFrames, options.renderWidth, options.renderHeight, options.renderFolder,
+                           options.renderOverwrite, errorStreamIsConsole()};
+    inputs.setOffscreenRate(options.renderRate);
     std::string error;
     if (!passes.resize(job.width, job.height, error)) {
         writeErrorStream(error + "\n");

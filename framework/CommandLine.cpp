@@ -12,6 +12,10 @@ namespace {
 // that follows; the driver's own limits are checked once there is a context.
 const long maxFrames = 100000000;
 const long maxSide = 1 << 20;
+// Either part of a rate N/D; the rate itself lies between these.
+const long maxRatePart = 1000000;
+const int slowestRate = 1;
+const int fastestRate = 1000;
 
 // A positive whole number of decimal digits alone, no sign, no more than `limit`.
 bool parseCount(const char* text, long limit, int& value)
@@ -50,6 +54,20 @@ int channelOption(const char* argument)
     return argument[9] - '0';
 }
 
+// N or N/D, positive whole numbers, from 1 to 1000 frames per second.
+bool parseRate(const char* text, FrameRate& rate)
+{
+    const char* slash = std::strchr(text, '/');
+    const std::string frames = slash == nullptr ? std::string(text) : std::string(text, slash);
+    rate.seconds = 1;
+    if (!parseCount(frames.c_str(), maxRatePart, rate.frames) ||
+        (slash != nullptr && !parseCount(slash + 1, maxRatePart, rate.seconds)))
+        return false;
+    const long long frameCount = rate.frames;
+    const long long seconds = rate.seconds;
+    return frameCount >= slowestRate * seconds && frameCount <= fastestRate * seconds;
+}
+
 std::string quoted(const char* text)
 {
     return std::string("\"") + text + "\"";
@@ -65,6 +83,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
     const char* renderCount = nullptr;
     const char* size = nullptr;
     const char* folder = nullptr;
+    const char* rate = nullptr;
+    bool overwrite = false;
     bool optionsEnded = false;
 
     for (int i = 1; i < argc; ++i) {
@@ -106,9 +126,14 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
             }
             continue;
         }
+        if (std::strcmp(argument, "--overwrite") == 0) {
+            overwrite = true;
+            continue;
+        }
         const char** value = std::strcmp(argument, "--render") == 0 ? &renderCount
                              : std::strcmp(argument, "--size") == 0 ? &size
                              : std::strcmp(argument, "--out") == 0  ? &folder
+                             : std::strcmp(argument, "--fps") == 0  ? &rate
                                                                     : nullptr;
         if (value == nullptr) {
             error = "unknown option " + quoted(argument);
@@ -139,8 +164,21 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
             return false;
         }
         result.renderFolder = folder;
-    } else if (size != nullptr || folder != nullptr) {
-        error = std::string(size != nullptr ? "--size" : "--out") + " goes with --render";
+        if (overwrite && result.renderFolder == "-") {
+            error = "--overwrite goes with an output folder, not with --out - (standard output)";
+            return false;
+        }
+        result.renderOverwrite = overwrite;
+        if (rate != nullptr && !parseRate(rate, result.renderRate)) {
+            error = "--fps takes frames per second from 1 to 1000, N or N/D (30000/1001), not " + quoted(rate);
+            return false;
+        }
+    } else if (size != nullptr || folder != nullptr || overwrite || rate != nullptr) {
+        error = std::string(size != nullptr     ? "--size"
+                            : folder != nullptr ? "--out"
+                            : overwrite         ? "--overwrite"
+                                                : "--fps") +
+                " goes with --render";
         return false;
     }
 
@@ -177,14 +215,20 @@ shader. Paths are relative to the working directory. A vertex shader gets the qu
 to 1, in the input vec2 PositionNDC (one without it must place them itself, from gl_VertexID). A
 fragment shader without a #version may be written for the web playgrounds: one with
 mainImage(out vec4, in vec2) and no main, or one in the WebGL 1 form (gl_FragColor, texture2D,
-varying). Saving a shader or a texture while the program runs reloads it. A FRAGMENT path ending
-in .json is a playground project (a JSON export), given without a VERTEX.
+varying). Saving a shader or a texture while the program runs reloads it.
+A FRAGMENT path ending in .json is a playground project (a JSON export), given without a VERTEX.
 
 Options:
   --help                  this text
   --render FRAMES         draw FRAMES frames offscreen into PNG files, showing no window
   --size WIDTHxHEIGHT     the size of the rendered frames (with --render)
-  --out FOLDER            where FOLDER\frame-00000.png and on go (with --render)
+  --out FOLDER            where FOLDER\frame-00000.png and on go (with --render); a folder
+                          that holds frame-*.png files already is refused
+  --out -                 raw RGB24 frames, top row first, to standard output instead: pipe
+                          them into ffmpeg -f rawvideo -pixel_format rgb24 ... -i -
+  --overwrite             remove the frame-*.png files in FOLDER first (with --render)
+  --fps N, --fps N/D      frames per second of program time (with --render): frame n shows
+                          n x D/N s; 60 unless given, 30000/1001 for NTSC, from 1 to 1000
   --channel0 SOURCE       what iChannel0 of a fragment shader reads (--channel1 to --channel3
                           likewise; a project names its own): an image file (PNG, JPEG, BMP,
                           GIF; mipmapped, repeated, flipped so its bottom row is at y 0),

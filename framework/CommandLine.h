@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FrameRate.h"
+
 #include <string>
 #include <vector>
 
@@ -20,11 +22,17 @@ struct CommandLine {
     std::string project;
 
     // --render FRAMES --size WIDTHxHEIGHT --out FOLDER: draw that many frames offscreen into PNG
-    // files instead of showing the window. renderFrames is 0 when not rendering.
+    // files instead of showing the window; "--out -" writes raw frames to standard output.
+    // renderFrames is 0 when not rendering.
     int renderFrames = 0;
     int renderWidth = 0;
     int renderHeight = 0;
     std::string renderFolder;
+    // --overwrite (with --render): the frames of an earlier render in the folder are removed first
+    // instead of the folder being refused.
+    bool renderOverwrite = false;
+    // --fps N or --fps N/D (with --render): the rate that program time advances by per frame.
+    FrameRate renderRate;
 
     // --channel0 SOURCE to --channel3 SOURCE: what a fragment shader alone reads on iChannel0 to
     // iChannel3 (channels/CommandLineChannel.h); empty when not given.

@@ -56,6 +56,13 @@ void writeErrorStream(const std::string& text)
         OutputDebugStringA(text.c_str());
 }
 
+bool errorStreamIsConsole()
+{
+    DWORD mode = 0;
+    const HANDLE handle = errorHandle();
+    return handle != nullptr && GetConsoleMode(handle, &mode) != 0;
+}
+
 void reportMessage(const std::string& text)
 {
     OutputDebugStringA(text.c_str());

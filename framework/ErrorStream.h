@@ -13,6 +13,9 @@ namespace tovrel {
 // all, the text goes to the debugger output only.
 void writeErrorStream(const std::string& text);
 
+// Whether the messages go to a console, where a line can be rewritten in place.
+bool errorStreamIsConsole();
+
 // The same text to the debugger output (OutputDebugStringA) and to the standard error stream, for
 // reports that a developer may follow in either.
 void reportMessage(const std::string& text);

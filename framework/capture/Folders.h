@@ -5,8 +5,13 @@
 namespace tovrel {
 
 // Makes the folder at `path` with every missing folder above it; a folder already there is
-// fine. False with a message naming the folder and the system's reason when one cannot be made
-// (a file in the way, no permission, no such drive).
+// fine, whatever its path looks like. False with a message naming the folder and the system's
+// reason when one cannot be made (a file in the way, no permission, no such drive or share).
 bool createFolders(const std::string& path, std::string& error);
+
+// How much of `path` names where it starts, which is never made as a folder: "C:\" or "C:", "\",
+// "\\server\share\", "\\?\C:\" and "\\?\UNC\server\share\" (and "\\.\" as "\\?\"); 0 for a
+// relative path.
+std::string::size_type folderRootLength(const std::string& path);
 
 } // namespace tovrel

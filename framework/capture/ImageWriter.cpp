@@ -35,6 +35,25 @@ ImageWriter::~ImageWriter()
     finish();
 }
 
+Image ImageWriter::blankImage(int width, int height)
+{
+    Image image;
+    image.width = width;
+    image.height = height;
+    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        recycling = true;
+        while (!spareBuffers.empty() && image.pixels.size() != size) {
+            image.pixels = std::move(spareBuffers.back());
+            spareBuffers.pop_back();
+        }
+    }
+    if (image.pixels.size() != size)
+        image.pixels.resize(size);
+    return image;
+}
+
 bool ImageWriter::submit(const std::string& path, Image image)
 {
     std::unique_lock<std::mutex> lock(mutex);
@@ -102,9 +121,17 @@ void ImageWriter::work()
         } catch (const std::exception& failure) {
             reason = failure.what();
         }
-        // The pixels are let go before the lock is taken again.
+        // The pixels are kept for a blank image, or let go without the lock held.
+        std::vector<std::uint8_t> pixels = std::move(job.image.pixels);
         job.image = Image();
         lock.lock();
+        if (recycling && spareBuffers.size() < capacity) {
+            spareBuffers.push_back(std::move(pixels));
+        } else {
+            lock.unlock();
+            pixels = std::vector<std::uint8_t>();
+            lock.lock();
+        }
 
         // Files are written in the order of the submits: each waits for the one before it.
         jobDone.wait(lock, [&] { return nextToStore == job.number; });

@@ -59,6 +59,11 @@ public:
     ImageWriter(const ImageWriter&) = delete;
     ImageWriter& operator=(const ImageWriter&) = delete;
 
+    // An image of width x height to fill and submit. Once this has been called, the writer keeps
+    // the buffers of the images it has written, up to `capacity`, and hands them out here again,
+    // so that a sequence allocates and clears its buffers only once: the pixels are those of an
+    // earlier image then.
+    Image blankImage(int width, int height);
     // Hands the image over, to be written at `path`. False when the writer does not take it: it
     // holds `capacity` images (separate), the sequence has ended in a failure, or the writer has
     // finished.
@@ -96,6 +101,9 @@ private:
     std::uint64_t nextNumber = 0;
     std::uint64_t nextToStore = 0;
     std::vector<WriteResult> results;
+    // Pixel buffers of written images, kept for blankImage once it has been called.
+    std::vector<std::vector<std::uint8_t>> spareBuffers;
+    bool recycling = false;
     bool finishing = false;
     bool sequenceFailed = false;
     std::vector<std::thread> threads;

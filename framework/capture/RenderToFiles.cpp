@@ -2,12 +2,13 @@
 
 #include "capture/Folders.h"
 #include "capture/ImageWriter.h"
+#include "capture/RawFrames.h"
+#include "capture/RenderProgress.h"
 #include "gl/Framebuffer.h"
-
-#include <windows.h>
+#include "gl/GLErrors.h"
+#include "gl/PixelPackRing.h"
 
 #include <cstdint>
-#include <cstdio>
 
 namespace tovrel {
 
@@ -18,23 +19,8 @@ namespace {
 const std::uint64_t mostFrameMemory = 512ull << 20;
 const std::uint64_t framesHeld = ImageWriter::capacity + 2;
 
-// Seconds since `start` on the performance counter.
-double secondsSince(const LARGE_INTEGER& start)
-{
-    LARGE_INTEGER now;
-    LARGE_INTEGER frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-std::string progressLine(int done, int frames, double seconds)
-{
-    char line[96];
-    std::snprintf(line, sizeof line, "frame %d of %d, %.1f frames per second\n", done, frames,
-                  seconds > 0.0 ? done / seconds : 0.0);
-    return line;
-}
+// Frame n is read back while frames n + 1 and n + 2 are drawn.
+const int readBackDepth = 3;
 
 // The size checks that need the driver's limits: exit code 2, like the command line's own.
 bool sizeFits(const RenderJob& job, std::string& error)
@@ -55,6 +41,30 @@ bool sizeFits(const RenderJob& job, std::string& error)
     return true;
 }
 
+// Frames of an earlier render would stand beside the new ones, and a video made of the folder
+// would mix them: such a folder is taken only when they are to be removed.
+bool folderFree(const RenderJob& job, std::string& error)
+{
+    if (job.overwrite)
+        return true;
+    const std::vector<std::string> old = frameFilesIn(job.folder);
+    if (old.empty())
+        return true;
+    error = "The folder \"" + job.folder + "\" holds " + std::to_string(old.size()) +
+            " frame-*.png files of an earlier render: give --overwrite to remove them first, or another folder";
+    return false;
+}
+
+// Where the output goes, checked before anything is drawn: standard output as it is, or a
+// folder that is made, and emptied of old frames when asked to.
+bool outputReady(const RenderJob& job, HANDLE& output, std::string& error)
+{
+    if (job.toStandardOutput())
+        return standardOutputForFrames(output, error);
+    return folderFree(job, error) && createFolders(job.folder, error) &&
+           (!job.overwrite || removeFrameFiles(job.folder, error));
+}
+
 // The first failure among the writer's results, or nothing.
 bool anyFailure(const std::vector<WriteResult>& results, std::string& error)
 {
@@ -67,72 +77,118 @@ bool anyFailure(const std::vector<WriteResult>& results, std::string& error)
     return false;
 }
 
-// Draws, reads back and hands over every frame; false with a message at the first failure.
-bool renderFrames(const RenderJob& job, Framebuffer& target, ImageWriter& writer,
-                  const std::function<void(int frame)>& drawFrame, const std::function<void(const std::string&)>& report,
-                  std::string& error)
+// The name of frame n for the writer: its file, or the frame itself on standard output.
+std::string frameName(const RenderJob& job, int n)
 {
-    LARGE_INTEGER start;
-    QueryPerformanceCounter(&start);
-    double reported = 0.0;
-    for (int n = 0; n < job.frames; ++n) {
-        target.bind();
-        drawFrame(n);
-        Image image;
-        if (!target.read(image, error))
-            return false;
-        if (!writer.submit(frameFileName(job.folder, n), std::move(image)))
-            break;
-        const double seconds = secondsSince(start);
-        if (seconds - reported >= 1.0) {
-            reported = seconds;
-            report(progressLine(n + 1, job.frames, seconds));
-        }
+    return job.toStandardOutput() ? "frame " + std::to_string(n) : frameFileName(job.folder, n);
+}
+
+class FrameLoop {
+public:
+    FrameLoop(const RenderJob& renderJob, ImageWriter& imageWriter)
+        : job(renderJob),
+          writer(imageWriter)
+    {
     }
-    writer.finish();
-    if (anyFailure(writer.takeResults(), error))
-        return false;
-    report(progressLine(job.frames, job.frames, secondsSince(start)));
-    return true;
+
+    // Draws, reads back and hands over every frame; false with a message at the first failure.
+    bool run(Framebuffer& target, PixelPackRing& ring, const std::function<void(int frame)>& drawFrame,
+             RenderProgress& progress, std::string& error)
+    {
+        // What was flagged while setting up (a vertex shader without the position input, say) is
+        // not a frame's: from here on, each read-back sees the errors of its frame's drawing.
+        clearGLErrors();
+        for (int n = 0; n < job.frames; ++n) {
+            target.bind();
+            drawFrame(n);
+            if (!ring.start(target.name(), error))
+                return false;
+            if (ring.full() && !handOver(ring, error))
+                return false;
+            progress.update(handedOver);
+        }
+        while (ring.pending() > 0) {
+            if (!handOver(ring, error))
+                return false;
+        }
+        writer.finish();
+        return !anyFailure(writer.takeResults(), error);
+    }
+
+    int framesHandedOver() const { return handedOver; }
+
+private:
+    // The oldest frame read back goes to the writer; false when it fails or has ended in a failure.
+    bool handOver(PixelPackRing& ring, std::string& error)
+    {
+        Image image = writer.blankImage(ring.width(), ring.height());
+        if (!ring.take(image.pixels.data(), error))
+            return false;
+        if (!writer.submit(frameName(job, handedOver), std::move(image))) {
+            writer.finish();
+            anyFailure(writer.takeResults(), error);
+            return false;
+        }
+        ++handedOver;
+        return true;
+    }
+
+    const RenderJob& job;
+    ImageWriter& writer;
+    int handedOver = 0;
+};
+
+std::string outputName(const RenderJob& job)
+{
+    if (job.toStandardOutput())
+        return "standard output";
+    const std::string first = frameFileName(job.folder, 0);
+    const std::string last = frameFileName(job.folder, job.frames - 1);
+    return job.frames == 1 ? first : first + " to " + last.substr(job.folder.size() + 1);
 }
 
 } // namespace
-
-std::string frameFileName(const std::string& folder, int frame)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%05d.png", frame);
-    return folder + "\\" + name;
-}
 
 int renderToFiles(const RenderJob& job, const std::function<void(int frame)>& drawFrame,
                   const std::function<void(const std::string& line)>& report)
 {
     std::string error;
-    if (!sizeFits(job, error)) {
+    HANDLE output = nullptr;
+    if (!sizeFits(job, error) || (job.toStandardOutput() && !outputReady(job, output, error))) {
         report(error + "\n");
         return 2;
     }
     Framebuffer target;
-    if (!target.create(job.width, job.height, windowSamples(), error)) {
+    PixelPackRing ring;
+    if (!target.create(job.width, job.height, windowSamples(), error) ||
+        !ring.create(job.width, job.height, readBackDepth, error)) {
+        target.release();
         report(error + "\n");
         return 1;
     }
-    if (!createFolders(job.folder, error)) {
+    if (!job.toStandardOutput() && !outputReady(job, output, error)) {
+        ring.release();
         target.release();
         report(error + "\n");
         return 2;
     }
 
-    ImageWriter writer(WriterMode::sequence);
-    const bool written = renderFrames(job, target, writer, drawFrame, report, error);
+    const bool raw = job.toStandardOutput();
+    ImageWriter writer(WriterMode::sequence, raw ? ImageWriter::EncodeFunction(encodeRawFrame) : encodePng,
+                       raw ? rawFrameStore(output) : ImageWriter::StoreFunction(writeWholeFile));
+    RenderProgress progress(job.frames, job.progressInPlace, report);
+    FrameLoop loop(job, writer);
+    const bool written = loop.run(target, ring, drawFrame, progress, error);
+    ring.release();
     target.release();
     if (!written) {
-        // What is still queued goes before the message, so that the folder holds no more than it says.
+        // What is still queued goes before the message, so that the output holds no more than it says.
         writer.finish();
+        progress.interrupt();
         report(error + "\n");
         return 1;
     }
+    progress.finish(loop.framesHandedOver(), outputName(job));
     return 0;
 }
 

@@ -1,32 +1,45 @@
 #pragma once
 
+#include "capture/FrameFiles.h"
+
 #include <functional>
 #include <string>
 
 namespace tovrel {
 
-// A fixed number of frames to draw offscreen and write as numbered PNG files.
+// A fixed number of frames to draw offscreen and write as numbered PNG files, or as raw frames
+// to standard output.
 struct RenderJob {
     int frames = 0;
     int width = 0;
     int height = 0;
+    // The folder of the PNG files; "-" for raw frames on standard output.
     std::string folder;
+    // Whether the frame-*.png files of an earlier render in the folder are removed first; without
+    // it, a folder that holds any is refused.
+    bool overwrite = false;
+    // Progress as one line rewritten in place, for a console; else a line every second or so.
+    bool progressInPlace = false;
+
+    bool toStandardOutput() const { return folder == "-"; }
 };
 
-// FOLDER\frame-00000.png for frame 0, and on; the number has at least five digits.
-std::string frameFileName(const std::string& folder, int frame);
-
-// Draws the job's frames into an offscreen target with the window's sample count, resolved, and
-// writes each as FOLDER\frame-NNNNN.png through an ImageWriter, which drawing waits for when it
-// holds eight frames, so that no frame is lost. `drawFrame(n)` draws frame n into the bound
-// target, whose viewport is set to the job's size. Needs the rendering context current and GDI+
-// running. Messages go to `report`, a line each: progress (frame n of FRAMES, frames per second)
-// and every failure.
+// Draws the job's frames into an offscreen target with the window's sample count, resolves each
+// and reads it back through a ring of pixel buffers while the next frames are drawn, and writes
+// each as FOLDER\frame-NNNNN.png, or as a raw RGB24 frame (RawFrames.h) on standard output,
+// through an ImageWriter, which drawing waits for when it holds eight frames, so that no frame is
+// lost. `drawFrame(n)` draws frame n into the bound target, whose viewport is set to the job's
+// size. Needs the rendering context current and GDI+ running. Messages go to `report`: progress
+// (RenderProgress), the last line with how many frames were written and where, and every
+// failure, a line each.
 //
-// The result is the exit code: 0 when every file was written; 2 for a size that the driver or
-// the process's memory cannot hold, or a folder that cannot be made, before anything is made;
-// 1 when the driver refuses the target or a file cannot be written, after which drawing stops
-// and only the complete files before the failure remain.
+// The result is the exit code: 0 when every frame was written; 2 for a size that the driver or
+// the process's memory cannot hold, standard output that is neither a pipe nor a file, a folder
+// that holds frames already (without `overwrite`), or a folder that cannot be made or old frames
+// that cannot be removed, before anything is written; 1 when the driver refuses the target,
+// flags an error while a frame is drawn or read back, or a file or standard output cannot be
+// written (its reader has gone), after which drawing stops and only the complete frames before
+// the failure remain.
 int renderToFiles(const RenderJob& job, const std::function<void(int frame)>& drawFrame,
                   const std::function<void(const std::string& line)>& report);
 

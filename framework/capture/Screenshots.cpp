@@ -2,6 +2,7 @@
 
 #include "ErrorStream.h"
 #include "capture/Folders.h"
+#include "gl/GLErrors.h"
 
 #include <cstdio>
 
@@ -41,6 +42,9 @@ void Screenshots::take(int width, int height)
     GetLocalTime(&now);
     const std::string path = folder + "\\" + screenshotName(prefix.c_str(), now);
 
+    // The screenshot is the picture as the window shows it, whatever the frame's drawing flagged,
+    // and an error left from an earlier frame (a reload's) is no reason to refuse it.
+    clearGLErrors();
     Image image;
     std::string error;
     if (!readback.read(0, width, height, image, error)) {

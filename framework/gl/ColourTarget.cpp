@@ -29,6 +29,22 @@ bool ColourTarget::create(int newWidth, int newHeight, int samples, const char* 
     return true;
 }
 
+bool ColourTarget::resolveFrom(GLuint source, std::string& error) const
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    return noGLError("resolving the picture", error);
+}
+
+void ColourTarget::readPixels(void* destination) const
+{
+    // Rows of 4-byte pixels, without padding.
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, destination);
+}
+
 void ColourTarget::release()
 {
     if (framebuffer != 0) {

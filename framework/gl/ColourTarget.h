@@ -16,6 +16,15 @@ struct ColourTarget {
     // Deletes the objects; calling it again does nothing.
     void release();
 
+    // Resolves the samples of framebuffer `source`, of at least this size, into this one: a blit
+    // of the same rectangle with GL_NEAREST. This one is left bound for reading. False with a
+    // message when the driver flags an error.
+    bool resolveFrom(GLuint source, std::string& error) const;
+    // Reads the pixels of the framebuffer bound for reading, this one's size, as an Image holds
+    // them (blue, green, red, alpha, bottom row first, no padding) into `destination`: client
+    // memory, or an offset into the buffer bound to GL_PIXEL_PACK_BUFFER.
+    void readPixels(void* destination) const;
+
     GLuint framebuffer = 0;
     GLuint renderbuffer = 0;
     int width = 0;

@@ -31,6 +31,8 @@ public:
     // Deletes the objects; calling it again does nothing.
     void release();
 
+    // The framebuffer object's name, 0 before create().
+    GLuint name() const { return target.framebuffer; }
     int width() const { return target.width; }
     int height() const { return target.height; }
 

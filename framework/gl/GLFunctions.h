@@ -101,11 +101,21 @@
 #ifndef GL_TEXTURE_CUBE_MAP_SEAMLESS
 #define GL_TEXTURE_CUBE_MAP_SEAMLESS 0x884F
 #endif
+#ifndef GL_PIXEL_PACK_BUFFER
+#define GL_PIXEL_PACK_BUFFER 0x88EB
+#endif
+#ifndef GL_STREAM_READ
+#define GL_STREAM_READ 0x88E1
+#endif
+#ifndef GL_MAP_READ_BIT
+#define GL_MAP_READ_BIT 0x0001
+#endif
 
 namespace tovrel {
 
 typedef char GLchar;
 typedef std::ptrdiff_t GLsizeiptr;
+typedef std::ptrdiff_t GLintptr;
 
 // result, name, parameters, arguments
 #define TOVREL_GL_ENTRY_POINTS(X)                                                                          \
@@ -114,6 +124,9 @@ typedef std::ptrdiff_t GLsizeiptr;
     X(void, glGenBuffers, (GLsizei n, GLuint* buffers), (n, buffers))                                      \
     X(void, glBufferData, (GLenum target, GLsizeiptr size, const void* data, GLenum usage),               \
       (target, size, data, usage))                                                                         \
+    X(void*, glMapBufferRange, (GLenum target, GLintptr offset, GLsizeiptr length, GLbitfield access),    \
+      (target, offset, length, access))                                                                    \
+    X(GLboolean, glUnmapBuffer, (GLenum target), (target))                                                 \
     X(void, glAttachShader, (GLuint program, GLuint shader), (program, shader))                            \
     X(void, glCompileShader, (GLuint shader), (shader))                                                    \
     X(GLuint, glCreateProgram, (), ())                                                                     \

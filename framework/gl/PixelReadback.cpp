@@ -6,8 +6,9 @@ namespace tovrel {
 
 bool PixelReadback::read(GLuint source, int readWidth, int readHeight, Image& image, std::string& error)
 {
-    clearGLErrors();
-    const bool done = resize(readWidth, readHeight, error) && resolveAndRead(source, image, error);
+    // An error flagged by the drawing means the picture is not what was drawn.
+    const bool done = noGLError("drawing the picture", error) && resize(readWidth, readHeight, error) &&
+                      resolveAndRead(source, image, error);
     glBindFramebuffer(GL_FRAMEBUFFER, source);
     if (!done)
         image = Image();
@@ -16,21 +17,12 @@ bool PixelReadback::read(GLuint source, int readWidth, int readHeight, Image& im
 
 bool PixelReadback::resolveAndRead(GLuint source, Image& image, std::string& error)
 {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
-    const int width = target.width;
-    const int height = target.height;
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    if (!noGLError("resolving the picture", error))
+    if (!target.resolveFrom(source, error))
         return false;
-
-    image.width = width;
-    image.height = height;
-    image.pixels.resize(static_cast<std::size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
-    // Rows of 4-byte pixels, without padding.
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, image.pixels.data());
+    image.width = target.width;
+    image.height = target.height;
+    image.pixels.resize(static_cast<std::size_t>(target.width) * target.height * 4);
+    target.readPixels(image.pixels.data());
     return noGLError("reading the picture back", error);
 }
 

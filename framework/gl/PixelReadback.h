@@ -23,8 +23,9 @@ public:
     // The width x height pixels at the bottom left of framebuffer `source` (0 for the window's
     // back buffer: read after drawing and before SwapBuffers) into `image`. The renderbuffer is
     // made on first use and remade when the size changes. Afterwards `source` is bound again, for
-    // drawing and reading. False with a message when the driver flags an error or refuses the
-    // framebuffer; `image` is left empty then.
+    // drawing and reading. False with a message when the driver has flagged an error since the
+    // flags were last read (the drawing's: read them before drawing), flags one while reading, or
+    // refuses the framebuffer; `image` is left empty then.
     bool read(GLuint source, int width, int height, Image& image, std::string& error);
     // Deletes the framebuffer and renderbuffer; calling it again does nothing.
     void release();

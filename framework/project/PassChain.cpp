@@ -165,10 +165,10 @@ std::string PassChain::use(const ShaderProject& project, PassPrograms& programs,
 
 bool PassChain::resize(int newWidth, int newHeight, std::string& error)
 {
-    if (newWidth <= 0 || newHeight <= 0)
+    width = newWidth > 0 && newHeight > 0 ? newWidth : 0;
+    height = width > 0 ? newHeight : 0;
+    if (width == 0)
         return true;
-    width = newWidth;
-    height = newHeight;
     for (const Pass& pass : passes) {
         if (pass.type == PassType::buffer) {
             PassTarget& target = buffers[pass.output];

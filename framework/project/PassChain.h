@@ -32,8 +32,8 @@ public:
     // the pass in a project of several; empty when none.
     std::string use(const ShaderProject& project, PassPrograms& programs, const ProjectTextures& textures);
     // Makes the buffers' targets of `width` x `height`, if they are not of that size already; a
-    // size of 0 (a minimised window) leaves them as they are. False with a message when the driver
-    // cannot make them; the old ones stay then.
+    // size of 0 (a minimised window) leaves them as they are and draws nothing until the next
+    // size. False with a message when the driver cannot make them; the old ones stay then.
     bool resize(int width, int height, std::string& error);
     // Draws a frame with `values` at the size given to resize. A frame whose index is that of the
     // frame before (program time paused) draws Image alone, from the buffers as they are.

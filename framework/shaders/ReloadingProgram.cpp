@@ -270,9 +270,11 @@ void ReloadingProgram::watchFiles(const ShaderTexts& texts)
 void ReloadingProgram::fail(const ShaderBuildFailure& failure)
 {
     const std::string where = failure.file.empty() ? "link" : failure.file;
-    // A file that could not be read says so in a few words; the driver's errors by its first one.
+    // A file that could not be read says so in a few words, a project that does not parse names
+    // the place itself; the driver's errors by its first one.
     ShaderLogEntry error;
-    error.message = "the file " + failure.reason;
+    const bool placeGiven = failure.message == where + ": " + failure.reason;
+    error.message = placeGiven ? failure.reason : "the file " + failure.reason;
     if (failure.reason.empty())
         error = failure.error.message.empty() ? firstShaderError(failure.message) : failure.error;
     const std::string status = shaderFailureStatus(where, error);

@@ -194,13 +194,15 @@ const ShaderInputValues& ShaderInputs::nextLiveFrame(int width, int height, floa
 
 const ShaderInputValues& ShaderInputs::nextOffscreenFrame(int n, int width, int height)
 {
+    // At 60 frames per second the step is the live clock's, updateStep.
+    const float step = offscreenRate_.step();
     values_ = ShaderInputValues();
-    values_.time = static_cast<float>(static_cast<double>(n) * updateStep);
-    values_.timeDelta = updateStep;
+    values_.time = static_cast<float>(static_cast<double>(n) * step);
+    values_.timeDelta = step;
     values_.frame = n;
     setResolution(values_, width, height);
     values_.date[3] = values_.time;
-    values_.frameRate = 60.0f;
+    values_.frameRate = static_cast<float>(offscreenRate_.perSecond());
     return values_;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameRate.h"
 #include "ProgramClock.h"
 #include "PlaygroundMouse.h"
 #include "gl/GLFunctions.h"
@@ -64,8 +65,11 @@ public:
     // `dateWanted` (a program declares iDate).
     const ShaderInputValues& nextLiveFrame(int width, int height, float averageFrameTime, bool dateWanted);
     // Those of frame `n` of a fixed sequence drawn offscreen, the same on every run: program time
-    // n steps, the mouse never pressed, and a date that is only the program time.
+    // n steps of the offscreen rate, the mouse never pressed, and a date that is only the program
+    // time.
     const ShaderInputValues& nextOffscreenFrame(int n, int width, int height);
+    // The frame rate of nextOffscreenFrame's sequence; 60 frames per second unless set.
+    void setOffscreenRate(const FrameRate& rate) { offscreenRate_ = rate; }
 
     // Sets `values` in the program in use, whose inputs are at `locations`; `resolution` stands
     // for the values' iResolution when given (a pass that draws at a size of its own).
@@ -75,6 +79,7 @@ private:
     ProgramClock clock_;
     PlaygroundMouse mouse_;
     ShaderInputValues values_;
+    FrameRate offscreenRate_;
 };
 
 } // namespace tovrel

@@ -20,22 +20,34 @@ still_shader='void mainImage(out vec4 O, in vec2 U)
     O = vec4(mod(floor(U), 256.0) / 255.0, 128.0 / 255.0, 1.0);
 }'
 
-# For frame n of a 48x20 render: red the column, green the row from the bottom, and blue
-# n * 40 + 20 while every input is what the render defines for frame n (20 less when one is not).
-render_shader='void mainImage(out vec4 O, in vec2 U)
+# For frame n of a 48x20 render at FRAMES/SECONDS frames per second: red the column, green the
+# row from the bottom, and blue n * 40 + 20 while every input is what the render defines for frame
+# n (20 less when one is not).
+rate_shader() {
+  printf '%s\n' 'void mainImage(out vec4 O, in vec2 U)
 {
-    float t = float(iFrame) / 60.0;
+    float step = '"$2"'.0 / '"$1"'.0;
+    float t = float(iFrame) * step;
     bool inputs = iResolution == vec3(48.0, 20.0, 1.0) && abs(iTime - t) < 1e-4 &&
-        abs(iTimeDelta - 1.0 / 60.0) < 1e-6 && iFrameRate == 60.0 && iMouse == vec4(0.0) &&
+        abs(iTimeDelta - step) < 1e-6 && abs(iFrameRate - 1.0 / step) < 1e-3 && iMouse == vec4(0.0) &&
         iDate.xyz == vec3(0.0) && abs(iDate.w - t) < 1e-4;
     O = vec4(floor(U) / 255.0, (float(iFrame) * 40.0 + (inputs ? 20.0 : 0.0)) / 255.0, 1.0);
+}'
+}
+
+# Program time alone, in every channel: frames of the same time are the same pictures.
+time_shader='void mainImage(out vec4 O, in vec2 U)
+{
+    O = vec4(fract(iTime * vec3(0.37, 1.3, 0.05) + U.x / 480.0), 1.0);
 }'
 
 # run_folder: a new working directory for the program, in run_dir, with the shaders above.
 run_folder() {
   run_dir=$(mktemp -d "$session_work/run.XXXX")
   printf '%s\n' "$still_shader" >"$run_dir/still.frag"
-  printf '%s\n' "$render_shader" >"$run_dir/render.frag"
+  rate_shader 60 1 >"$run_dir/render.frag"
+  rate_shader 30000 1001 >"$run_dir/ntsc.frag"
+  printf '%s\n' "$time_shader" >"$run_dir/time.frag"
   printf '#version 130\nout vec4 colour;\nvoid main() { colour = vec4(1.0) }\n' >"$run_dir/broken.frag"
 }
 
@@ -64,7 +76,8 @@ case_render_frames() {
   run_folder
   render -- --render 4 --size 48x20 --out 'out\frames' render.frag
   [ "$status" = 0 ] || fail "exit code $status: $(cat "$run_dir.err")"
-  grep -q '^frame 4 of 4, [0-9.]* frames per second' "$run_dir.err" || fail "no progress: $(cat "$run_dir.err")"
+  grep -q '^4 frames written to out\\frames\\frame-00000.png to frame-00003.png, [0-9.]* frames per second$' "$run_dir.err" ||
+    fail "no last line: $(cat "$run_dir.err")"
   local names
   names=$(cd "$run_dir/out/frames" && echo *)
   [ "$names" = "frame-00000.png frame-00001.png frame-00002.png frame-00003.png" ] || fail "files: $names"
@@ -98,7 +111,7 @@ case_render_bad_input() {
     [ "$status" = "$code" ] || fail "$arguments: exit code $status, expected $code: $(cat "$run_dir.err")"
     [ -n "$(head -n 1 "$run_dir.err")" ] || fail "$arguments: no message"
     [ ! -e "$run_dir/out" ] || fail "$arguments: the output folder was made"
-    [ "$(cd "$run_dir" && echo *)" = "broken.frag file.txt render.frag still.frag" ] ||
+    [ "$(cd "$run_dir" && echo *)" = "broken.frag file.txt ntsc.frag render.frag still.frag time.frag" ] ||
       fail "$arguments: files left: $(cd "$run_dir" && echo *)"
     ! probe box-rect >/dev/null || fail "$arguments: a box was shown: $(probe box)"
   done <<'CASES'
@@ -114,6 +127,14 @@ case_render_bad_input() {
 2||--render 2 --size 20000x8 --out out render.frag
 2||--render 2 --size 8000x8000 --out out render.frag
 2||--render 2 --size 8x8 --out file.txt\out render.frag
+2||--fps 30 render.frag
+2||--render 2 --size 8x8 --out out --fps 0 render.frag
+2||--render 2 --size 8x8 --out out --fps -30 render.frag
+2||--render 2 --size 8x8 --out out --fps fast render.frag
+2||--render 2 --size 8x8 --out out --fps 1001 render.frag
+2||--render 2 --size 8x8 --out out --fps 1/2 render.frag
+2||--render 2 --size 8x8 --out out --fps 30/0 render.frag
+2||--render 2 --size 8x8 --out - --overwrite render.frag
 1||--render 2 --size 8x8 --out out broken.frag
 1|MESA_GL_VERSION_OVERRIDE=2.1|--render 2 --size 8x8 --out out render.frag
 CASES
@@ -132,6 +153,123 @@ case_render_write_failure() {
   names=$(cd "$run_dir/out" && echo *)
   [ "$names" = "frame-00000.png frame-00001.png frame-00002.png" ] || fail "files: $names"
   [ -d "$run_dir/out/frame-00002.png" ] || fail "the folder in the way was replaced"
+}
+
+# The output folder: one that holds the frames of an earlier render is refused before anything is
+# drawn, unless --overwrite, which removes those frames and nothing else; an existing folder is
+# taken whatever the form of its path.
+case_render_folders() {
+  run_folder
+  local long="\\\\?\\Z:${run_dir//\//\\}\\out"
+  local code old arguments expected n
+  while IFS='|' read -r code old arguments expected; do
+    [ -n "$code" ] || continue
+    rm -rf "$run_dir/out"
+    mkdir -p "$run_dir/out/frame-00009.png"
+    echo notes >"$run_dir/out/notes.txt"
+    for ((n = 0; n < old; n++)); do echo old >"$run_dir/out/frame-0000$n.png"; done
+    arguments=${arguments//LONG/"$long"}
+    # shellcheck disable=SC2086
+    render -- --render 3 --size 8x8 $arguments render.frag
+    [ "$status" = "$code" ] || fail "$arguments: exit code $status, expected $code: $(cat "$run_dir.err")"
+    [ "$(cd "$run_dir/out" && echo *)" = "$expected" ] || fail "$arguments: files $(cd "$run_dir/out" && echo *)"
+    [ "$(cat "$run_dir/out/notes.txt")" = notes ] || fail "$arguments: notes.txt was changed"
+    if [ "$code" = 0 ]; then
+      for n in 0 1 2; do
+        [ "$(identify -format %wx%h "$run_dir/out/frame-0000$n.png")" = 8x8 ] || fail "$arguments: frame $n is no new frame"
+      done
+    else
+      grep -q -- '--overwrite' "$run_dir.err" || fail "$arguments: message: $(cat "$run_dir.err")"
+      for ((n = 0; n < old; n++)); do
+        [ "$(cat "$run_dir/out/frame-0000$n.png")" = old ] || fail "$arguments: old frame $n was changed"
+      done
+    fi
+  done <<'CASES'
+2|8|--out out|frame-00000.png frame-00001.png frame-00002.png frame-00003.png frame-00004.png frame-00005.png frame-00006.png frame-00007.png frame-00009.png notes.txt
+0|8|--out out --overwrite|frame-00000.png frame-00001.png frame-00002.png frame-00009.png notes.txt
+0|0|--out LONG|frame-00000.png frame-00001.png frame-00002.png frame-00009.png notes.txt
+2|3|--out LONG|frame-00000.png frame-00001.png frame-00002.png frame-00009.png notes.txt
+0|8|--out LONG --overwrite|frame-00000.png frame-00001.png frame-00002.png frame-00009.png notes.txt
+CASES
+}
+
+# rgb_of FILE...: the pixels of PNG files as raw RGB24, top row first, one after another.
+rgb_of() {
+  local file
+  for file in "$@"; do convert "$file" -depth 8 rgb:-; done
+}
+
+# --out - into a pipe: exactly the frames' pixels, the same as the PNG files', with nothing else,
+# which ffmpeg takes as they are; the inputs follow --fps.
+case_render_pipe() {
+  run_folder
+  render -- --render 4 --size 48x20 --fps 30000/1001 --out frames ntsc.frag
+  [ "$status" = 0 ] || fail "files: exit code $status: $(cat "$run_dir.err")"
+  local n
+  for n in 0 1 2 3; do
+    [ "$(convert "$run_dir/frames/frame-0000$n.png" -format '%[fx:round(255 * p{0,0}.b)]' info:)" = $((n * 40 + 20)) ] ||
+      fail "frame $n: the inputs are not those of 30000/1001 frames per second"
+  done
+  local codes
+  set +e
+  (cd "$run_dir" && exec wine "$PARVANE_EXE" --render 4 --size 48x20 --fps 30000/1001 --out - ntsc.frag) 2>"$run_dir.err" </dev/null |
+    tee "$session_work/raw" |
+    ffmpeg -v error -f rawvideo -pixel_format rgb24 -video_size 48x20 -framerate 30000/1001 -i - -c:v ffv1 "$session_work/video.mkv"
+  codes="${PIPESTATUS[*]}"
+  set -e
+  [ "$codes" = "0 0 0" ] || fail "pipe: exit codes $codes (Parvane.exe, tee, ffmpeg): $(cat "$run_dir.err")"
+  [ "$(stat -c %s "$session_work/raw")" = $((4 * 48 * 20 * 3)) ] || fail "$(stat -c %s "$session_work/raw") bytes"
+  rgb_of "$run_dir"/frames/frame-0000[0-3].png | cmp -s - "$session_work/raw" || fail "the raw frames differ from the files"
+  [ "$(ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 "$session_work/video.mkv")" = 4 ] ||
+    fail "the video does not have 4 frames"
+  grep -q '^4 frames written to standard output, ' "$run_dir.err" || fail "last line: $(cat "$run_dir.err")"
+}
+
+# A reader that goes away ends the render with a message and exit code 1.
+case_render_pipe_closed() {
+  run_folder
+  set +e
+  (cd "$run_dir" && exec wine "$PARVANE_EXE" --render 5000 --size 480x270 --out - render.frag) 2>"$run_dir.err" </dev/null |
+    head -c 1000000 >/dev/null
+  status=${PIPESTATUS[0]}
+  set -e
+  [ "$status" = 1 ] || fail "exit code $status, expected 1: $(cat "$run_dir.err")"
+  grep -q '^Cannot write frame [0-9]* to standard output: the program reading it has closed the pipe\.$' "$run_dir.err" ||
+    fail "message: $(cat "$run_dir.err")"
+  [ "$(cd "$run_dir" && echo *)" = "broken.frag ntsc.frag render.frag still.frag time.frag" ] || fail "files left"
+}
+
+# Program time follows --fps: frame 30 at 30 frames per second is frame 60 at 60.
+case_render_rate() {
+  run_folder
+  render -- --render 61 --size 48x20 --out sixty time.frag
+  [ "$status" = 0 ] || fail "60: exit code $status: $(cat "$run_dir.err")"
+  render -- --render 31 --size 48x20 --fps 30 --out thirty time.frag
+  [ "$status" = 0 ] || fail "30: exit code $status: $(cat "$run_dir.err")"
+  [ "$(differing_pixels "$run_dir/thirty/frame-00030.png" "$run_dir/sixty/frame-00060.png")" = 0 ] ||
+    fail "frame 30 at 30 frames per second is not frame 60 at 60"
+  [ "$(differing_pixels "$run_dir/thirty/frame-00030.png" "$run_dir/sixty/frame-00030.png")" != 0 ] ||
+    fail "frame 30 is the same at both rates"
+}
+
+# On a console (a terminal, through script), progress is one line rewritten in place, and raw
+# frames are refused before anything is drawn.
+case_render_console() {
+  run_folder
+  local typescript="$session_work/typescript"
+  (cd "$run_dir" && script -qec "wine '$PARVANE_EXE' --render 300 --size 480x270 --out frames render.frag" /dev/null) \
+    </dev/null >"$typescript" || fail "exit code $?: $(cat "$typescript")"
+  grep -q $'\rframe [0-9]* of 300 ([0-9]*%), [0-9.]* frames per second, [0-9]* s left' "$typescript" ||
+    fail "no line rewritten in place: $(od -c "$typescript" | head -n 20)"
+  grep -q '300 frames written to frames\\frame-00000.png to frame-00299.png, ' "$typescript" ||
+    fail "no last line: $(od -c "$typescript" | head -n 20)"
+  ! grep -q '^frame ' "$typescript" || fail "progress on lines of their own"
+
+  status=0
+  (cd "$run_dir" && script -qec "wine '$PARVANE_EXE' --render 4 --size 48x20 --out - render.frag" /dev/null) \
+    </dev/null >"$typescript" || status=$?
+  [ "$status" = 2 ] || fail "--out - on a console: exit code $status, expected 2"
+  grep -q 'which is a console' "$typescript" || fail "message: $(cat "$typescript")"
 }
 
 screenshots() {
@@ -211,6 +349,11 @@ case $session_name in
   render-frames) case_render_frames ;;
   render-bad-input) case_render_bad_input ;;
   render-write-failure) case_render_write_failure ;;
+  render-folders) case_render_folders ;;
+  render-pipe) case_render_pipe ;;
+  render-pipe-closed) case_render_pipe_closed ;;
+  render-rate) case_render_rate ;;
+  render-console) case_render_console ;;
   screenshot) case_screenshot ;;
   screenshot-failure) case_screenshot_failure ;;
   *) fail "no such case: $session_name" ;;

@@ -77,7 +77,8 @@ case_render_counter() {
 
 # Buffer A reads itself and B, B reads A: red is what A saw of itself, green what A saw of B, blue
 # what B saw of A, each a frame number plus 100. At frame 5, A saw frame 4 of both, and B, drawn
-# after A, A's frame 5. The Common pass gives both buffers the number they write.
+# after A, A's frame 5. The Common pass gives both buffers the number they write. A video that
+# Image reads is not played: its channel reads (0, 0, 0, 1), and a line says so.
 case_render_each_other() {
   run_folder
   cat >"$run_dir/pair.json" <<JSON
@@ -91,14 +92,15 @@ case_render_each_other() {
    "inputs": [$(input $buffer_a 0)],
    "code": "void mainImage(out vec4 O, in vec2 U) { O = vec4(frameNumber(), texelFetch(iChannel0, ivec2(U), 0).r, 0.0, 1.0); }"},
   {"type": "image", "name": "Image", "outputs": [{"id": "4dfGRr", "channel": 0}],
-   "inputs": [$(input $buffer_a 0), $(input $buffer_b 1)],
-   "code": "void mainImage(out vec4 O, in vec2 U) { vec4 a = texelFetch(iChannel0, ivec2(U), 0); vec4 b = texelFetch(iChannel1, ivec2(U), 0); O = vec4(a.g, a.b, b.g, 0.0) / 255.0 + 100.0 / 255.0; }"}
+   "inputs": [$(input $buffer_a 0), $(input $buffer_b 1), {"id": "9", "channel": 2, "type": "video", "filepath": "/media/a/film.webm"}],
+   "code": "void mainImage(out vec4 O, in vec2 U) { vec4 a = texelFetch(iChannel0, ivec2(U), 0); vec4 b = texelFetch(iChannel1, ivec2(U), 0); vec4 e = texelFetch(iChannel2, ivec2(0), 0); O = vec4(a.g, a.b, b.g, 0.0) / 255.0 + 100.0 / 255.0 + vec4(e.rgb, 1.0 - e.a) * 50.0 / 255.0; }"}
 ]}
 JSON
   render --render 6 --size 2x2 --out out pair.json
   [ "$status" = 0 ] || fail "exit code $status: $(cat "$run_dir.err")"
   frame_is 0 2x2 'rgb(100,100,100)'
   frame_is 5 2x2 'rgb(104,104,105)'
+  [ "$(grep -c 'video' "$run_dir.err")" = 1 ] || fail "no one line about the video: $(cat "$run_dir.err")"
 }
 
 # The API's form and an array holding the page's draw the same frames as the page's form.
@@ -179,8 +181,8 @@ window_title_is() {
   [ "$seen" = "title \"$1\"" ]
 }
 
-# A save of a pass's file builds the project again: the picture follows it; a failure keeps the
-# last good picture and names the pass file's line in the title, until it is mended.
+# A save of a pass's file or of the project builds the project again: the picture follows it; a
+# failure keeps the last good picture and names the place in the title, until it is mended.
 case_live_edit_pass_file() {
   run_folder
   write_counter "$run_dir"
@@ -199,6 +201,12 @@ case_live_edit_pass_file() {
   printf 'void mainImage(out vec4 O, in vec2 U)\n{\n    O = vec4(0.0, 1.0, 0.0, 1.0);\n}\n' >"$run_dir/image.glsl"
   wait_until 10 "the window's own title" window_title_is "$title"
   wait_for_area "$area" "$green"
+  # A project file that does not parse names the place, as at start-up.
+  cp "$run_dir/count.json" "$run_dir/good.json"
+  printf '{"renderpass": [\n' >"$run_dir/count.json"
+  wait_until 10 "the project's fault in the title" title_names "$title - count.json: line 2, column 1: syntax error"
+  cp "$run_dir/good.json" "$run_dir/count.json"
+  wait_until 10 "the window's own title" window_title_is "$title"
   kill "$parvane_pid"
 }
 

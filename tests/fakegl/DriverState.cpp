@@ -10,6 +10,7 @@ std::map<HGLRC, Context> contexts;
 std::map<HWND, int> pixelFormats;
 HGLRC currentContext = nullptr;
 HDC currentDC = nullptr;
+GLenum errorFlag = GL_NO_ERROR;
 
 namespace {
 

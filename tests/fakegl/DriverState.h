@@ -4,6 +4,8 @@
 
 #include "FakeGL.h"
 
+#include <GL/gl.h>
+
 #include <map>
 #include <string>
 #include <utility>
@@ -40,6 +42,8 @@ extern std::map<HGLRC, Context> contexts;
 extern std::map<HWND, int> pixelFormats;
 extern HGLRC currentContext;
 extern HDC currentDC;
+// What glGetError gives next.
+extern GLenum errorFlag;
 
 // Registers a new context and gives its handle.
 HGLRC addContext(const Context& context);

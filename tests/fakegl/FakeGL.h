@@ -8,7 +8,7 @@
 // The driver
 // - exports the OpenGL 1.1 and WGL functions of the system library that the framework imports
 //   (glClear, glClearColor, glViewport, glDrawArrays, glGetString, glGetIntegerv, glGetError,
-//   glEnable, glPixelStorei and the texture functions, wglCreateContext,
+//   glEnable, the texture functions, glPixelStorei, glReadPixels, wglCreateContext,
 //   wglDeleteContext, wglMakeCurrent, wglGetCurrentContext, wglGetCurrentDC, wglGetProcAddress)
 //   and the five that Wine's gdi32 routes ChoosePixelFormat, SetPixelFormat, DescribePixelFormat,
 //   GetPixelFormat and SwapBuffers into;
@@ -20,7 +20,9 @@
 //   scripted. A legacy context reports OpenGL 2.1, a context made by wglCreateContextAttribsARB the
 //   version, flags and profile it was asked for (glGetIntegerv GL_MAJOR_VERSION, GL_MINOR_VERSION,
 //   GL_CONTEXT_FLAGS, GL_CONTEXT_PROFILE_MASK; GL_SAMPLES gives the samples of the current window's
-//   format).
+//   format; GL_MAX_RENDERBUFFER_SIZE is 16384).
+// - keeps one error flag, set only as scripted and cleared by glGetError; glReadPixels leaves
+//   the pixels as they were.
 //
 // Shader and program objects behave like a driver's with every compile and link succeeding and
 // every info log empty: glCreateShader and glCreateProgram give new names, glIsShader and
@@ -28,7 +30,8 @@
 // plus its terminating zero, GL_COMPILE_STATUS and GL_LINK_STATUS are GL_TRUE for a known object,
 // GL_DELETE_STATUS is GL_TRUE once glDeleteShader flagged an attached shader, GL_INFO_LOG_LENGTH is
 // 0; glGetAttribLocation answers -1. Queries for unknown names leave the result untouched, as a
-// driver that rejects them does. Buffer and vertex array functions only hand out names and record.
+// driver that rejects them does. Buffer and vertex array functions hand out names and record;
+// glBufferData gives the bound buffer that many zero bytes, which glMapBufferRange maps.
 //
 // Each test case runs in a process of its own, so the script starts at its defaults in every case.
 
@@ -54,8 +57,10 @@ enum FakeGLFailure {
     fakeglFailIsShader = 1 << 4,
     // GL_SHADER_SOURCE_LENGTH is reported as 0.
     fakeglZeroShaderSourceLength = 1 << 5,
+    // glDrawArrays flags GL_OUT_OF_MEMORY, which glGetError gives once.
+    fakeglDrawOutOfMemory = 1 << 6,
     // glTexImage2D of a GL_RGBA32F texture flags GL_OUT_OF_MEMORY, which glGetError gives next.
-    fakeglOutOfMemoryFloatTextures = 1 << 6,
+    fakeglOutOfMemoryFloatTextures = 1 << 7,
 };
 
 enum { fakeglOrdinaryPixelFormat = 1 };

@@ -11,8 +11,6 @@ namespace {
 
 const GLint GL_RGBA32F_FORMAT = 0x8814;
 
-// The error flag that glGetError gives next.
-GLenum pendingError = GL_NO_ERROR;
 GLuint nextTextureName = 1;
 
 // Colours as thousandths in the record.
@@ -38,15 +36,6 @@ void APIENTRY glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf
 void APIENTRY glEnable(GLenum capability)
 {
     recordCall("glEnable", capability);
-}
-
-GLenum APIENTRY glGetError()
-{
-    FakeGLCall& call = recordCall("glGetError");
-    const GLenum error = pendingError;
-    pendingError = GL_NO_ERROR;
-    call.result = static_cast<int>(error);
-    return error;
 }
 
 void APIENTRY glGenTextures(GLsizei n, GLuint* textures)
@@ -76,7 +65,7 @@ void APIENTRY glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLs
 {
     recordCall("glTexImage2D", target, level, internalFormat, width, height, border, format, type, pixels);
     if (internalFormat == GL_RGBA32F_FORMAT && script.fails(fakeglOutOfMemoryFloatTextures))
-        pendingError = GL_OUT_OF_MEMORY;
+        errorFlag = GL_OUT_OF_MEMORY;
 }
 
 void APIENTRY glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
@@ -93,6 +82,27 @@ void APIENTRY glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
 void APIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count)
 {
     recordCall("glDrawArrays", mode, first, count);
+    if (script.fails(fakeglDrawOutOfMemory))
+        errorFlag = GL_OUT_OF_MEMORY;
+}
+
+GLenum APIENTRY glGetError()
+{
+    FakeGLCall& call = recordCall("glGetError");
+    const GLenum flag = errorFlag;
+    errorFlag = GL_NO_ERROR;
+    call.result = static_cast<int>(flag);
+    return flag;
+}
+
+void APIENTRY glPixelStorei(GLenum name, GLint value)
+{
+    recordCall("glPixelStorei", name, value);
+}
+
+void APIENTRY glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels)
+{
+    recordCall("glReadPixels", x, y, width, height, format, type, pixels);
 }
 
 const GLubyte* APIENTRY glGetString(GLenum name)
@@ -146,14 +156,12 @@ void APIENTRY glGetIntegerv(GLenum name, GLint* value)
     case GL_SAMPLES_QUERY:
         *value = samplesOf(pixelFormats[context.window]);
         break;
+    case GL_MAX_RENDERBUFFER_SIZE_QUERY:
+        *value = 16384;
+        break;
     default:
         break;
     }
-}
-
-void APIENTRY glPixelStorei(GLenum name, GLint value)
-{
-    recordCall("glPixelStorei", name, value);
 }
 
 } // extern "C"

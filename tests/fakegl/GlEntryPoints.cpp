@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <vector>
 
 using namespace fakegl;
 
@@ -36,6 +37,9 @@ GLuint nextObjectName = 1;
 std::map<GLuint, Shader> shaders;
 std::map<GLuint, Program> programs;
 GLuint nextBufferName = 1;
+// The bytes of each buffer given some with glBufferData, and the buffer bound to each target.
+std::map<GLuint, std::vector<unsigned char>> bufferBytes;
+std::map<GLenum, GLuint> boundBuffers;
 GLuint nextVertexArrayName = 1;
 GLuint nextFramebufferName = 1;
 GLuint nextRenderbufferName = 1;
@@ -66,6 +70,7 @@ void giveEmptyLog(GLsizei bufSize, GLsizei* length, GLchar* infoLog)
 void APIENTRY bindBuffer(GLenum target, GLuint buffer)
 {
     recordCall("glBindBuffer", target, buffer);
+    boundBuffers[target] = buffer;
 }
 
 void APIENTRY deleteBuffers(GLsizei n, const GLuint* buffers)
@@ -82,6 +87,22 @@ void APIENTRY genBuffers(GLsizei n, GLuint* buffers)
 void APIENTRY bufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage)
 {
     recordCall("glBufferData", target, size, data, usage);
+    bufferBytes[boundBuffers[target]].assign(static_cast<std::size_t>(size), 0);
+}
+
+void* APIENTRY mapBufferRange(GLenum target, tovrel::GLintptr offset, GLsizeiptr length, GLbitfield access)
+{
+    FakeGLCall& call = recordCall("glMapBufferRange", target, offset, length, access);
+    std::vector<unsigned char>& bytes = bufferBytes[boundBuffers[target]];
+    const bool fits = offset >= 0 && length >= 0 && static_cast<std::size_t>(offset + length) <= bytes.size();
+    call.result = fits;
+    return fits ? bytes.data() + offset : nullptr;
+}
+
+GLboolean APIENTRY unmapBuffer(GLenum target)
+{
+    recordCall("glUnmapBuffer", target);
+    return GL_TRUE;
 }
 
 void APIENTRY attachShader(GLuint program, GLuint shader)
@@ -426,6 +447,8 @@ const EntryPoint entryPoints[] = {
     FAKEGL_ENTRY_POINT("glDeleteBuffers", deleteBuffers),
     FAKEGL_ENTRY_POINT("glGenBuffers", genBuffers),
     FAKEGL_ENTRY_POINT("glBufferData", bufferData),
+    FAKEGL_ENTRY_POINT("glMapBufferRange", mapBufferRange),
+    FAKEGL_ENTRY_POINT("glUnmapBuffer", unmapBuffer),
     FAKEGL_ENTRY_POINT("glAttachShader", attachShader),
     FAKEGL_ENTRY_POINT("glCompileShader", compileShader),
     FAKEGL_ENTRY_POINT("glCreateProgram", createProgram),

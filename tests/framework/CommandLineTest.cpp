@@ -34,6 +34,9 @@ struct AcceptedCase {
     int height;
     std::string folder;
     bool help;
+    bool overwrite = false;
+    int rateFrames = 60;
+    int rateSeconds = 1;
 };
 
 class Accepted : public testing::TestWithParam<AcceptedCase> {};
@@ -51,6 +54,9 @@ TEST_P(Accepted, GivesPathsAndOptions)
     EXPECT_EQ(parsed.line.renderHeight, c.height);
     EXPECT_EQ(parsed.line.renderFolder, c.folder);
     EXPECT_EQ(parsed.line.help, c.help);
+    EXPECT_EQ(parsed.line.renderOverwrite, c.overwrite);
+    EXPECT_EQ(parsed.line.renderRate.frames, c.rateFrames);
+    EXPECT_EQ(parsed.line.renderRate.seconds, c.rateSeconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,7 +72,17 @@ INSTANTIATE_TEST_SUITE_P(
                                  "", "s.frag", 12, 64, 48, "frames", false},
                     AcceptedCase{"RenderOptionsInAnyOrder",
                                  {"v.vert", "--out", "o", "f.frag", "--size", "1x1", "--render", "1"},
-                                 "v.vert", "f.frag", 1, 1, 1, "o", false}),
+                                 "v.vert", "f.frag", 1, 1, 1, "o", false},
+                    AcceptedCase{"RenderOverwriting",
+                                 {"--overwrite", "--render", "2", "--size", "4x4", "--out", "o"},
+                                 "", "", 2, 4, 4, "o", false, true},
+                    AcceptedCase{"RenderToStandardOutputAtNTSCRate",
+                                 {"--render", "2", "--size", "4x4", "--out", "-", "--fps", "30000/1001"},
+                                 "", "", 2, 4, 4, "-", false, false, 30000, 1001},
+                    AcceptedCase{"SlowestRate", {"--render", "2", "--size", "4x4", "--out", "o", "--fps", "1"},
+                                 "", "", 2, 4, 4, "o", false, false, 1, 1},
+                    AcceptedCase{"FastestRate", {"--render", "2", "--size", "4x4", "--out", "o", "--fps", "2000/2"},
+                                 "", "", 2, 4, 4, "o", false, false, 2000, 2}),
     [](const testing::TestParamInfo<AcceptedCase>& info) { return info.param.name; });
 
 struct ProjectCase {
@@ -136,6 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"RenderWithoutFolder", {"--render", "3", "--size", "4x4"}, renderNeedsBoth},
         RejectedCase{"SizeWithoutRender", {"--size", "4x4"}, "--size goes with --render"},
         RejectedCase{"FolderWithoutRender", {"--out", "o"}, "--out goes with --render"},
+        RejectedCase{"OverwriteWithoutRender", {"--overwrite", "a.frag"}, "--overwrite goes with --render"},
+        RejectedCase{"OverwriteStandardOutput", {"--render", "2", "--size", "4x4", "--out", "-", "--overwrite"},
+                     "--overwrite goes with an output folder, not with --out - (standard output)"},
+        RejectedCase{"RateWithoutRender", {"--fps", "30"}, "--fps goes with --render"},
         RejectedCase{"SizeMalformed", {"--render", "3", "--size", "64", "--out", "o"},
                      "--size takes WIDTHxHEIGHT, two positive whole numbers, not \"64\""},
         RejectedCase{"SizeZero", {"--render", "3", "--size", "0x48", "--out", "o"},
@@ -156,6 +176,30 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"VertexWithProject", {"a.vert", "shader.json"},
                      "a project brings its own shaders: give \"shader.json\" without the vertex shader \"a.vert\""}),
     [](const testing::TestParamInfo<RejectedCase>& info) { return info.param.name; });
+
+struct RateCase {
+    const char* name;
+    const char* rate;
+};
+
+class RejectedRate : public testing::TestWithParam<RateCase> {};
+
+TEST_P(RejectedRate, SaysWhatARateIs)
+{
+    const Parsed parsed = parse({"--render", "2", "--size", "4x4", "--out", "o", "--fps", GetParam().rate});
+    EXPECT_FALSE(parsed.ok);
+    EXPECT_EQ(parsed.error, std::string("--fps takes frames per second from 1 to 1000, N or N/D (30000/1001), not \"") +
+                                GetParam().rate + "\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, RejectedRate,
+    testing::Values(RateCase{"Zero", "0"}, RateCase{"Negative", "-30"}, RateCase{"NotANumber", "fast"},
+                    RateCase{"Fraction", "29.97"}, RateCase{"AboveTheFastest", "1001"},
+                    RateCase{"BelowTheSlowest", "1/2"}, RateCase{"NoDenominator", "30/"},
+                    RateCase{"ZeroDenominator", "30/0"}, RateCase{"TwoSlashes", "60/1/1"},
+                    RateCase{"BeyondAnyUse", "99999999999/99999999999"}),
+    [](const testing::TestParamInfo<RateCase>& info) { return info.param.name; });
 
 TEST(CommandLineChannels, GivesEachChannelItsSourceAndEveryMediaFolderInOrder)
 {
@@ -193,6 +237,7 @@ TEST(CommandLineChannels, TakeTheSamplerOfTheirKind)
         EXPECT_TRUE(input.sampler == test.sampler) << test.source;
     }
 }
+
 
 TEST(CommandLineUsage, NamesTheGrammarTheKeysAndTheInputs)
 {

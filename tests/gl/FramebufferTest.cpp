@@ -5,12 +5,14 @@
 #include "TestApplication.h"
 
 #include "gl/Framebuffer.h"
+#include "gl/PixelPackRing.h"
 #include "gl/PixelReadback.h"
 #include "shaders/GLSLProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace tovrel;
 
@@ -157,6 +159,49 @@ TEST_F(Drawing, WindowIsMultisampledAndItsBackBufferReadsBackResolved)
     ASSERT_TRUE(readback.read(0, width, height, image, error)) << error;
     EXPECT_GE(partlyCovered(image), height / 2);
     readback.release();
+}
+
+// The ring gives every picture, in the order drawn, byte for byte as the synchronous read-back
+// does, also while it holds several: each frame here is the coordinates shifted by its number.
+TEST_P(OffscreenTarget, RingReadsEachFrameAsTheSynchronousReadBackDoes)
+{
+    const int width = 61;
+    const int height = 37;
+    const int depth = 3;
+    Framebuffer target;
+    PixelPackRing ring;
+    std::string error;
+    ASSERT_TRUE(target.create(width, height, samples(), error)) << error;
+    ASSERT_TRUE(ring.create(width, height, depth, error)) << error;
+
+    std::vector<Image> expected;
+    std::vector<std::vector<std::uint8_t>> taken;
+    const auto takeOldest = [&] {
+        taken.emplace_back(static_cast<std::size_t>(width) * height * 4);
+        ASSERT_TRUE(ring.take(taken.back().data(), error)) << error;
+    };
+    for (int frame = 0; frame < 7; ++frame) {
+        target.bind();
+        const std::string shifted = "#version 130\n"
+                                    "out vec4 colour;\n"
+                                    "void main() { colour = vec4(floor(gl_FragCoord.xy + " +
+                                    std::to_string(frame) + ".0) / 255.0, 128.0 / 255.0, 1.0); }\n";
+        draw(halfVertexSource, shifted.c_str());
+        expected.emplace_back();
+        ASSERT_TRUE(target.read(expected.back(), error)) << error;
+        ASSERT_TRUE(ring.start(target.name(), error)) << error;
+        if (ring.full())
+            takeOldest();
+    }
+    EXPECT_EQ(ring.pending(), depth - 1);
+    while (ring.pending() > 0)
+        takeOldest();
+
+    ASSERT_EQ(taken.size(), expected.size());
+    for (std::size_t frame = 0; frame < taken.size(); ++frame)
+        EXPECT_TRUE(taken[frame] == expected[frame].pixels) << "frame " << frame;
+    ring.release();
+    target.release();
 }
 
 struct RefusalCase {

@@ -135,15 +135,22 @@ const char* const showCount = "void mainImage(out vec4 O, vec2 U)\n"
                               "    O = vec4(mod(v, 256.0), floor(v / 256.0), 0.0, 0.0) / 255.0;\n"
                               "}\n";
 
-TEST(PassChain, BufferCountsFramesInFloatsAndStartsAgainAtFrameZero)
+// Buffer A adds 1 to itself every frame; Image shows it.
+ShaderProject counter()
 {
-    const TestContext context;
     ShaderProject project;
     project.passes.push_back(buffer(0, "void mainImage(out vec4 O, vec2 U) { O = texelFetch(iChannel0, ivec2(U), 0) + "
                                        "vec4(1.0); }\n"));
     reads(project.passes.back(), 0, 0);
     project.passes.push_back(image(showCount));
     reads(project.passes.back(), 0, 0);
+    return project;
+}
+
+TEST(PassChain, BufferCountsFramesInFloatsAndStartsAgainAtFrameZero)
+{
+    const TestContext context;
+    ShaderProject project = counter();
     Drawn drawn(project, 4, 4);
     for (int n = 0; n < 300; ++n)
         drawn.draw(n);
@@ -157,12 +164,7 @@ TEST(PassChain, BufferCountsFramesInFloatsAndStartsAgainAtFrameZero)
 TEST(PassChain, NewProgramsKeepTheBuffersThatStay)
 {
     const TestContext context;
-    ShaderProject project;
-    project.passes.push_back(buffer(0, "void mainImage(out vec4 O, vec2 U) { O = texelFetch(iChannel0, ivec2(U), 0) + "
-                                       "vec4(1.0); }\n"));
-    reads(project.passes.back(), 0, 0);
-    project.passes.push_back(image(showCount));
-    reads(project.passes.back(), 0, 0);
+    ShaderProject project = counter();
     Drawn drawn(project, 2, 2);
     for (int n = 0; n < 3; ++n)
         drawn.draw(n);
