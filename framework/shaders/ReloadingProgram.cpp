@@ -60,24 +60,24 @@ std::vector<std::string> filesRead(const ShaderFiles& files, const ShaderTexts& 
     return read;
 }
 
+std::vector<ChannelInput> textureInputsOf(const ProjectPass& pass)
+{
+    std::vector<ChannelInput> inputs;
+    for (const ChannelInput& input : pass.inputs)
+        if (isTextureInput(input.kind))
+            inputs.push_back(input);
+    return inputs;
+}
+
 // Whether the two projects read the same texture, cube map and volume inputs on the same passes,
 // so that the textures loaded for one serve the other.
 bool sameTextureInputs(const ShaderProject& a, const ShaderProject& b)
 {
     if (a.passes.size() != b.passes.size() || a.folder != b.folder)
         return false;
-    for (std::size_t pass = 0; pass < a.passes.size(); ++pass) {
-        std::vector<ChannelInput> inputsA;
-        std::vector<ChannelInput> inputsB;
-        for (const ChannelInput& input : a.passes[pass].inputs)
-            if (isTextureInput(input.kind))
-                inputsA.push_back(input);
-        for (const ChannelInput& input : b.passes[pass].inputs)
-            if (isTextureInput(input.kind))
-                inputsB.push_back(input);
-        if (inputsA != inputsB)
+    for (std::size_t pass = 0; pass < a.passes.size(); ++pass)
+        if (textureInputsOf(a.passes[pass]) != textureInputsOf(b.passes[pass]))
             return false;
-    }
     return true;
 }
 
