@@ -62,6 +62,6 @@ int main(int argc, char** argv)
     demo.reportFailuresOnErrorStream = true;
     const int result = demo.run();
     if (result == 0)
-        std::printf("%.1f\n", demo.milliseconds);
+        std::printf("%.1f ms\n", demo.milliseconds);
     return result;
 }

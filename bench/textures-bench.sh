@@ -48,26 +48,26 @@ start_up() {
   (cd "$work" && wine "$build/bench/StartUpDemo.exe" "$1") </dev/null
 }
 
-differences=()
-for round in $(seq "$rounds"); do
-  with=$(start_up textures.json)
-  without=$(start_up empty.json)
-  difference=$(awk -v a="$with" -v b="$without" 'BEGIN { printf "%.1f", a - b }')
-  echo "start-up round $round: four textures $with ms; none $without ms; difference $difference ms"
-  differences+=("$difference")
-done
-echo "start-up: four 1024x1024 textures add $(printf '%s\n' "${differences[@]}" | median) ms to the first frame, median of $rounds (goal: at most 150 ms)"
-
 rate() {
   (cd "$work" && wine "$build/bench/FrameRateDemo.exe" "$seconds" "$1") </dev/null
 }
 
-costs=()
-for round in $(seq "$rounds"); do
-  with=$(rate textures.json)
-  without=$(rate empty.json)
-  cost=$(awk -v a="${with%% *}" -v b="${without%% *}" 'BEGIN { printf "%.3f", 1000 / a - 1000 / b }')
-  echo "frame round $round: four textures $with; none $without; $cost ms more a frame"
-  costs+=("$cost")
-done
-echo "frame: four textures cost $(printf '%s\n' "${costs[@]}" | median) ms more a frame at 640x360, median of $rounds"
+# pairs NAME MEASURE EXPRESSION: runs MEASURE on the project with textures and on the one without,
+# in turn, $rounds times; prints each pair and what EXPRESSION (awk, of a and b, the two figures)
+# makes of it, and leaves their median in pairs_median.
+pairs() {
+  local name=$1 measure=$2 expression=$3 with without value values=()
+  for round in $(seq "$rounds"); do
+    with=$($measure textures.json)
+    without=$($measure empty.json)
+    value=$(awk -v a="${with%% *}" -v b="${without%% *}" "BEGIN { printf \"%.3f\", $expression }")
+    echo "$name round $round: four textures $with; none $without; difference $value"
+    values+=("$value")
+  done
+  pairs_median=$(printf '%s\n' "${values[@]}" | median)
+}
+
+pairs start-up start_up 'a - b'
+echo "start-up: four 1024x1024 textures add $pairs_median ms from launch to the first frame, median of $rounds (goal: at most 150 ms)"
+pairs frame rate '1000 / a - 1000 / b'
+echo "frame: four textures cost $pairs_median ms more a frame at 640x360, median of $rounds"
