@@ -274,6 +274,24 @@ case_live_save() {
   kill "$parvane_pid"
 }
 
+# --channel0 keyboard gives a fragment shader alone the keyboard texture: a key held shows in it.
+case_keyboard_channel() {
+  run_folder
+  printf 'void mainImage(out vec4 O, in vec2 U) { O = texelFetch(iChannel0, ivec2(32, 0), 0).r > 0.5 ? vec4(0, 1, 0, 1) : vec4(0, 0, 1, 1); }\n' \
+    >"$run_dir/keys.frag"
+  parvane_start "$run_dir" -- --channel0 keyboard keys.frag
+  wait_for_window
+  activate_parvane
+  local area="$client"
+  wait_for_area "$area" "$blue"
+  xdotool keydown space
+  wait_for_area "$area" "$green"
+  xdotool keyup space
+  wait_for_area "$area" "$blue"
+  hold_keys Escape
+  expect_exit_code 0
+}
+
 case $session_name in
   render-image) case_render_image ;;
   render-media-folders) case_render_media_folders ;;
@@ -282,6 +300,7 @@ case $session_name in
   render-failures) case_render_failures ;;
   failure-box) case_failure_box ;;
   live-save) case_live_save ;;
+  keyboard-channel) case_keyboard_channel ;;
   *) fail "no such case: $session_name" ;;
 esac
 echo "passed: $session_name"
