@@ -16,11 +16,11 @@ seconds=${PARVANE_BENCH_SECONDS:-1.5}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Pictures of smooth colour, as photographs compress, each its own.
+# Pictures of smooth colour, as photographs compress, each its own, of 8 bits a channel.
 for n in 0 1 2 3; do
   extension=png
   [ $((n % 2)) = 0 ] || extension=jpg
-  convert -size 1024x1024 -seed $((n + 1)) plasma:fractal "$work/picture$n.$extension"
+  convert -size 1024x1024 -seed $((n + 1)) plasma:fractal -depth 8 "$work/picture$n.$extension"
 done
 
 # project FILE INPUTS: one Image pass sampling its four channels in every pixel.
@@ -67,6 +67,8 @@ pairs() {
   pairs_median=$(printf '%s\n' "${values[@]}" | median)
 }
 
+# Wine's first start in an environment sets it up, which no later start repeats.
+start_up empty.json >/dev/null
 pairs start-up start_up 'a - b'
 echo "start-up: four 1024x1024 textures add $pairs_median ms from launch to the first frame, median of $rounds (goal: at most 150 ms)"
 pairs frame rate '1000 / a - 1000 / b'
