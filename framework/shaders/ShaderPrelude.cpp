@@ -306,39 +306,34 @@ int lineCount(const std::string& text)
     return lines;
 }
 
+// A main that runs `call` with `colour` set to opaque black, then writes `output`.
+std::string mainWith(const std::string& call, const char* output)
+{
+    return std::string("\nvoid main()\n"
+                       "{\n"
+                       "    vec4 colour = vec4(0.0, 0.0, 0.0, 1.0);\n") +
+           call + "    " + outputName + " = " + output + ";\n}\n";
+}
+
 // The main of each kind of pass, after the pass's code.
 std::string passMain(PassSource::Kind kind)
 {
+    const std::string face = cubeFaceUniform;
     switch (kind) {
     case PassSource::Kind::image:
-        return std::string("\nvoid main()\n"
-                           "{\n"
-                           "    vec4 colour = vec4(0.0, 0.0, 0.0, 1.0);\n"
-                           "    mainImage(colour, gl_FragCoord.xy);\n"
-                           "    ") +
-               outputName + " = vec4(colour.rgb, 1.0);\n}\n";
+        return mainWith("    mainImage(colour, gl_FragCoord.xy);\n", "vec4(colour.rgb, 1.0)");
     case PassSource::Kind::buffer:
         break;
     case PassSource::Kind::cubemap:
         // The direction through the pixel's centre, across the face from its corners.
-        return std::string("\nuniform vec3 ") + cubeFaceUniform +
-               "[4];\n"
-               "void main()\n"
-               "{\n"
-               "    vec4 colour = vec4(0.0, 0.0, 0.0, 1.0);\n"
-               "    vec2 uv = gl_FragCoord.xy / iResolution.xy;\n"
-               "    vec3 direction = normalize(mix(mix(" + cubeFaceUniform + "[0], " + cubeFaceUniform +
-               "[1], uv.x), mix(" + cubeFaceUniform + "[3], " + cubeFaceUniform +
-               "[2], uv.x), uv.y));\n"
-               "    mainCubemap(colour, gl_FragCoord.xy, vec3(0.0), direction);\n"
-               "    " + outputName + " = colour;\n}\n";
+        return "\nuniform vec3 " + face + "[4];" +
+               mainWith("    vec2 uv = gl_FragCoord.xy / iResolution.xy;\n"
+                        "    vec3 direction = normalize(mix(mix(" + face + "[0], " + face + "[1], uv.x), mix(" + face +
+                            "[3], " + face + "[2], uv.x), uv.y));\n"
+                            "    mainCubemap(colour, gl_FragCoord.xy, vec3(0.0), direction);\n",
+                        "colour");
     }
-    return std::string("\nvoid main()\n"
-                       "{\n"
-                       "    vec4 colour = vec4(0.0, 0.0, 0.0, 1.0);\n"
-                       "    mainImage(colour, gl_FragCoord.xy);\n"
-                       "    ") +
-           outputName + " = colour;\n}\n";
+    return mainWith("    mainImage(colour, gl_FragCoord.xy);\n", "colour");
 }
 
 std::string versionLine(int version)

@@ -148,6 +148,28 @@ bad.json: line 2, column 1: syntax error|{"renderpass": [
 CASES
 }
 
+# Full screen and back with program time paused: the larger buffer holds the count in its lower
+# left corner, where the window was, and 0 elsewhere; back in the window, the count is everywhere.
+case_full_screen_and_back() {
+  run_folder
+  write_counter "$run_dir"
+  parvane_start "$run_dir" -- count.json
+  wait_for_window
+  activate_parvane
+  hold_keys space
+  local counted='(r > 0 || g > 0) && b * 255 > 199.5 && b * 255 < 200.5'
+  hold_keys_for 1 Alt_L Return
+  wait_for_client_rect "0 0 1280 720"
+  wait_for_area "0 360 640 360" "$counted"
+  wait_for_area "640 0 640 720" 'r == 0 && g == 0 && b * 255 > 199.5 && b * 255 < 200.5'
+  area_is "0 0 640 360" 'r == 0 && g == 0' || fail "above the old corner: $seen"
+  hold_keys Alt_L Return
+  wait_for_client_rect "320 180 640 360"
+  wait_for_area "320 180 640 360" "$counted"
+  hold_keys Escape
+  expect_exit_code 0
+}
+
 # In the window: paused, then restarted, the count starts again from 0 and stays at 1; F12 saves
 # the picture as shown.
 case_restart_and_screenshot() {
@@ -244,6 +266,7 @@ case $session_name in
   restart-and-screenshot) case_restart_and_screenshot ;;
   live-edit-pass-file) case_live_edit_pass_file ;;
   keyboard) case_keyboard ;;
+  full-screen-and-back) case_full_screen_and_back ;;
   *) fail "no such case: $session_name" ;;
 esac
 echo "passed: $session_name"

@@ -258,6 +258,22 @@ TEST(PassChain, LastReaderOfABufferDecidesItsWrap)
     EXPECT_EQ(drawn.pixel(0, 0), "10 10 0");
 }
 
+// A buffer read with mipmaps has them made again after each of its frames: its smallest level is
+// this frame's.
+TEST(PassChain, MipmapsFollowEveryFrame)
+{
+    const TestContext context;
+    ShaderProject project;
+    project.passes.push_back(buffer(0, "void mainImage(out vec4 O, vec2 U) { O = vec4(float(iFrame + 1) * 10.0); }\n"));
+    project.passes.push_back(image("void mainImage(out vec4 O, vec2 U) {\n"
+                                   "    O = vec4(textureLod(iChannel0, vec2(0.5), 20.0).r, 0.0, 0.0, 0.0) / 255.0;\n}\n"));
+    reads(project.passes.back(), 0, 0, TextureFilter::mipmap);
+    Drawn drawn(project, 8, 4);
+    for (int n = 0; n < 3; ++n)
+        drawn.draw(n);
+    EXPECT_EQ(drawn.pixel(0, 0), "30 0 0");
+}
+
 // Cube A's faces hold the direction of each pixel; Image looks them up along the axes and a
 // diagonal, each face's centre being its axis.
 TEST(PassChain, CubeFacesHoldTheirDirections)
