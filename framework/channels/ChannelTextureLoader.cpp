@@ -52,9 +52,9 @@ bool readImage(ChannelKind kind, const std::string& path, int maxSide, TextureDa
     return false;
 }
 
-bool loadImage(const ChannelInput& input, const std::string& path, const std::string& name,
-               std::vector<std::uint8_t>& bytes, const TextureLimits& limits, ChannelTexture& texture,
-               std::string& error)
+bool decodeImageInput(const ChannelInput& input, const std::string& path, const std::string& name,
+                      std::vector<std::uint8_t>& bytes, const TextureLimits& limits, DecodedTexture& decoded,
+                      std::string& error)
 {
     TextureData image;
     std::string reason;
@@ -67,88 +67,66 @@ bool loadImage(const ChannelInput& input, const std::string& path, const std::st
         keepFirstChannel(image);
     if (input.sampler.vflip)
         flipRows(image);
-    if (!uploadImageTexture(image, input.sampler, texture, reason)) {
-        error = cannotLoad(input.kind, path, reason);
-        return false;
-    }
+    decoded.images.push_back(std::move(image));
     return true;
 }
 
-bool loadCubeMap(const ChannelInput& input, const std::string& path, const TextureLimits& limits,
-                 LoadedTexture& loaded, std::string& error)
+bool decodeCubeMap(const ChannelInput& input, const std::string& path, const TextureLimits& limits,
+                   DecodedTexture& decoded, std::string& error)
 {
     const std::array<std::string, 6> files = cubeMapFaceFiles(path, input.sampler.vflip);
-    std::array<TextureData, 6> faces;
+    decoded.images.resize(6);
     for (int face = 0; face < 6; ++face) {
-        loaded.files.push_back(files[face]);
-        if (!readImage(input.kind, files[face], limits.maxSideCube, faces[face], error))
+        TextureData& image = decoded.images[static_cast<std::size_t>(face)];
+        decoded.files.push_back(files[face]);
+        if (!readImage(input.kind, files[face], limits.maxSideCube, image, error))
             return false;
-        if (faces[face].width != faces[face].height) {
+        if (image.width != image.height) {
             error = cannotLoad(input.kind, path,
                                std::string("has a face that is not square: ") + cubeMapFaceName(face) + " (\"" +
-                                   files[face] + "\") is " + sizeText(faces[face]));
+                                   files[face] + "\") is " + sizeText(image));
             return false;
         }
-        if (faces[face].width != faces[0].width) {
+        if (image.width != decoded.images[0].width) {
             error = cannotLoad(input.kind, path,
                                std::string("has faces of different sizes: ") + cubeMapFaceName(face) + " (\"" +
-                                   files[face] + "\") is " + sizeText(faces[face]) + ", not " + sizeText(faces[0]) +
+                                   files[face] + "\") is " + sizeText(image) + ", not " + sizeText(decoded.images[0]) +
                                    " like " + cubeMapFaceName(0) + " (\"" + files[0] + "\")");
             return false;
         }
         if (input.sampler.vflip)
-            flipRows(faces[face]);
-    }
-    std::string reason;
-    if (!uploadCubeMapTexture(faces, input.sampler, loaded.texture, reason)) {
-        error = cannotLoad(input.kind, path, reason);
-        return false;
+            flipRows(image);
     }
     return true;
 }
 
-bool loadVolume(const ChannelInput& input, const std::string& path, const std::vector<std::uint8_t>& bytes,
-                const TextureLimits& limits, ChannelTexture& texture, std::string& error)
+bool decodeVolume(const ChannelInput& input, const std::string& path, const std::vector<std::uint8_t>& bytes,
+                  const TextureLimits& limits, DecodedTexture& decoded, std::string& error)
 {
     TextureData volume;
     std::string reason;
-    if (!parseVolume(bytes, limits.maxSide3D, volume, reason) ||
-        !uploadVolumeTexture(volume, input.sampler, texture, reason)) {
+    if (!parseVolume(bytes, limits.maxSide3D, volume, reason)) {
         error = cannotLoad(input.kind, path, reason);
         return false;
     }
+    decoded.images.push_back(std::move(volume));
     return true;
 }
 
 // The stand-in for a missing file, when the input's kind and the file's name are those of a
 // standard noise texture.
-bool loadStandIn(const ChannelInput& input, const TextureLocation& location, LoadedTexture& loaded,
-                 std::string& error)
+bool decodeStandIn(const ChannelInput& input, const TextureLocation& location, DecodedTexture& decoded)
 {
     const NoiseStandIn* noise = findNoiseStandIn(location.name);
     const bool volume = noise != nullptr && noise->depth > 1;
     if (noise == nullptr || input.kind == ChannelKind::cubemap || volume != (input.kind == ChannelKind::volume))
         return false;
-    const TextureData data = makeNoiseStandIn(*noise);
-    std::string reason;
-    if (volume) {
-        if (!uploadVolumeTexture(data, input.sampler, loaded.texture, reason)) {
-            error = cannotLoad(input.kind, location.name, reason);
-            return false;
-        }
-    } else {
-        TextureData image = data;
-        if (input.sampler.vflip)
-            flipRows(image);
-        if (!uploadImageTexture(image, input.sampler, loaded.texture, reason)) {
-            error = cannotLoad(input.kind, location.name, reason);
-            return false;
-        }
-    }
-    loaded.standIn = noise->title;
-    loaded.files = location.candidates;
-    writeErrorStream("Texture \"" + location.name + "\" not found: drawing with a generated stand-in for " +
-                     noise->title + ".\n");
+    TextureData data = makeNoiseStandIn(*noise);
+    if (!volume && input.sampler.vflip)
+        flipRows(data);
+    decoded.images.push_back(std::move(data));
+    decoded.standIn = noise->title;
+    decoded.files = location.candidates;
     return true;
 }
 
@@ -159,10 +137,10 @@ bool isTextureInput(ChannelKind kind)
     return kind == ChannelKind::texture || kind == ChannelKind::cubemap || kind == ChannelKind::volume;
 }
 
-bool loadChannelTexture(const ChannelInput& input, const TextureSources& sources, const TextureLimits& limits,
-                        LoadedTexture& loaded, std::string& error)
+bool decodeChannelTexture(const ChannelInput& input, const TextureSources& sources, const TextureLimits& limits,
+                          DecodedTexture& decoded, std::string& error)
 {
-    loaded = LoadedTexture();
+    decoded = DecodedTexture();
     error.clear();
     TextureLocation location;
     std::string reason;
@@ -171,36 +149,65 @@ bool loadChannelTexture(const ChannelInput& input, const TextureSources& sources
         return false;
     }
 
-    std::string path;
     std::vector<std::uint8_t> bytes;
     // A cube map's first face is only looked for here; all six are read below.
-    const TextureFileRead read = readFirstFound(location, path, bytes);
+    const TextureFileRead read = readFirstFound(location, decoded.path, bytes);
     if (read == TextureFileRead::missing) {
-        if (loadStandIn(input, location, loaded, error) || !error.empty())
-            return error.empty();
+        decoded.path = location.name;
+        if (decodeStandIn(input, location, decoded))
+            return true;
         error = location.media ? missingMediaMessage(location)
-                               : cannotLoad(input.kind, path, describeTextureFileRead(read));
+                               : cannotLoad(input.kind, location.candidates.back(), describeTextureFileRead(read));
         return false;
     }
     if (read != TextureFileRead::ok) {
-        error = cannotLoad(input.kind, path, describeTextureFileRead(read));
+        error = cannotLoad(input.kind, decoded.path, describeTextureFileRead(read));
         return false;
     }
-
-    bool done = false;
     if (input.kind == ChannelKind::cubemap) {
         bytes = std::vector<std::uint8_t>();
-        done = loadCubeMap(input, path, limits, loaded, error);
+        return decodeCubeMap(input, decoded.path, limits, decoded, error);
+    }
+    decoded.files.push_back(decoded.path);
+    return input.kind == ChannelKind::volume
+               ? decodeVolume(input, decoded.path, bytes, limits, decoded, error)
+               : decodeImageInput(input, decoded.path, location.name, bytes, limits, decoded, error);
+}
+
+bool uploadChannelTexture(const ChannelInput& input, const DecodedTexture& decoded, LoadedTexture& loaded,
+                          std::string& error)
+{
+    loaded = LoadedTexture();
+    std::string reason;
+    bool uploaded = false;
+    if (input.kind == ChannelKind::cubemap) {
+        std::array<TextureData, 6> faces;
+        std::copy(decoded.images.begin(), decoded.images.end(), faces.begin());
+        uploaded = uploadCubeMapTexture(faces, input.sampler, loaded.texture, reason);
+    } else if (input.kind == ChannelKind::volume) {
+        uploaded = uploadVolumeTexture(decoded.images[0], input.sampler, loaded.texture, reason);
     } else {
-        loaded.files.push_back(path);
-        done = input.kind == ChannelKind::volume ? loadVolume(input, path, bytes, limits, loaded.texture, error)
-                                                 : loadImage(input, path, location.name, bytes, limits, loaded.texture, error);
+        uploaded = uploadImageTexture(decoded.images[0], input.sampler, loaded.texture, reason);
     }
-    if (!done) {
-        releaseChannelTexture(loaded.texture);
-        loaded.files.clear();
+    if (!uploaded) {
+        error = cannotLoad(input.kind, decoded.path, reason);
+        return false;
     }
-    return done;
+    loaded.files = decoded.files;
+    loaded.standIn = decoded.standIn;
+    if (!decoded.standIn.empty())
+        writeErrorStream("Texture \"" + decoded.path + "\" not found: drawing with a generated stand-in for " +
+                         decoded.standIn + ".\n");
+    return true;
+}
+
+bool loadChannelTexture(const ChannelInput& input, const TextureSources& sources, const TextureLimits& limits,
+                        LoadedTexture& loaded, std::string& error)
+{
+    DecodedTexture decoded;
+    loaded = LoadedTexture();
+    return decodeChannelTexture(input, sources, limits, decoded, error) &&
+           uploadChannelTexture(input, decoded, loaded, error);
 }
 
 } // namespace tovrel

@@ -19,6 +19,14 @@ struct LoadedTexture {
     std::string standIn;
 };
 
+// A texture, cube map or volume input read and decoded, ready to upload.
+struct DecodedTexture {
+    std::vector<TextureData> images; // one image or volume; six cube map faces, +X first
+    std::vector<std::string> files;  // as LoadedTexture::files
+    std::string path;                // the file read (the name looked for, for a stand-in)
+    std::string standIn;             // as LoadedTexture::standIn
+};
+
 // True for the kinds of input that loadChannelTexture loads.
 bool isTextureInput(ChannelKind kind);
 
@@ -35,5 +43,13 @@ bool isTextureInput(ChannelKind kind);
 // corrupt or truncated, too large, or cube map faces that are not all the same square size.
 bool loadChannelTexture(const ChannelInput& input, const TextureSources& sources, const TextureLimits& limits,
                         LoadedTexture& loaded, std::string& error);
+
+// loadChannelTexture in its two steps. The first reads and decodes, and needs no driver, so that
+// inputs may be decoded side by side on threads of their own; the second uploads, on the thread
+// of the rendering context, and says on the error stream when a stand-in is drawn.
+bool decodeChannelTexture(const ChannelInput& input, const TextureSources& sources, const TextureLimits& limits,
+                          DecodedTexture& decoded, std::string& error);
+bool uploadChannelTexture(const ChannelInput& input, const DecodedTexture& decoded, LoadedTexture& loaded,
+                          std::string& error);
 
 } // namespace tovrel

@@ -1,6 +1,18 @@
 #include "channels/ProjectTextures.h"
 
+#include <algorithm>
+#include <exception>
+#include <thread>
+
 namespace tovrel {
+
+namespace {
+
+// How many inputs are decoded at once, at most: enough for a project's usual four, and few enough
+// that their decoded texels fit in the address space together.
+const unsigned maxDecodingThreads = 4;
+
+} // namespace
 
 bool ProjectTextures::Stamp::operator==(const Stamp& other) const
 {
@@ -32,6 +44,7 @@ bool ProjectTextures::load(const ShaderProject& project, const TextureSources& t
     release();
     sources = textureSources;
     limits = queryTextureLimits();
+    std::vector<Input> wanted;
     for (std::size_t pass = 0; pass < project.passes.size(); ++pass) {
         for (const ChannelInput& channelInput : project.passes[pass].inputs) {
             if (!isTextureInput(channelInput.kind))
@@ -39,7 +52,34 @@ bool ProjectTextures::load(const ShaderProject& project, const TextureSources& t
             Input input;
             input.pass = pass;
             input.input = channelInput;
-            if (!loadChannelTexture(channelInput, sources, limits, input.loaded, error)) {
+            wanted.push_back(input);
+        }
+    }
+
+    // Decoding takes far longer than uploading: a few inputs at a time are decoded side by side,
+    // then uploaded in the project's order, which also makes the first failure the one reported.
+    const std::size_t batch = std::max(1u, std::min(maxDecodingThreads, std::thread::hardware_concurrency()));
+    for (std::size_t first = 0; first < wanted.size(); first += batch) {
+        const std::size_t count = std::min(batch, wanted.size() - first);
+        std::vector<DecodedTexture> decoded(count);
+        std::vector<std::string> errors(count);
+        std::vector<char> ok(count);
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < count; ++i)
+            threads.emplace_back([&, i] {
+                // A failure to allocate ends this input's load, not the process.
+                try {
+                    ok[i] = decodeChannelTexture(wanted[first + i].input, sources, limits, decoded[i], errors[i]);
+                } catch (const std::exception& failure) {
+                    errors[i] = "Cannot load \"" + wanted[first + i].input.source + "\": " + failure.what();
+                }
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        for (std::size_t i = 0; i < count; ++i) {
+            Input& input = wanted[first + i];
+            if (!ok[i] || !uploadChannelTexture(input.input, decoded[i], input.loaded, errors[i])) {
+                error = errors[i];
                 release();
                 return false;
             }

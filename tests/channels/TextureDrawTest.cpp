@@ -9,6 +9,7 @@
 
 #include "channels/ChannelTextureLoader.h"
 #include "channels/NoiseTextures.h"
+#include "channels/ProjectTextures.h"
 #include "gl/Framebuffer.h"
 #include "shaders/GLSLProgram.h"
 
@@ -355,6 +356,37 @@ TEST_F(TextureDrawing, FailuresNameTheFileAndTheReason)
         EXPECT_EQ(error, test.message);
         EXPECT_EQ(loaded.texture.texture, 0u) << test.source;
     }
+}
+
+// A project's inputs are decoded a few at a time side by side: every one is found by its pass and
+// channel with its own size, and of two failures the first in the project's order is reported,
+// with nothing kept.
+TEST_F(TextureDrawing, ProjectTexturesLoadEveryInputAndReportTheFirstFailure)
+{
+    ShaderProject project;
+    project.passes.resize(2);
+    for (int n = 0; n < 6; ++n) {
+        const std::string name = "p" + std::to_string(n) + ".png";
+        write(name, makePng(n + 1, 1, 4, std::vector<std::uint8_t>(static_cast<std::size_t>(4 * (n + 1)), 50)));
+        ChannelInput input = inputOf(ChannelKind::texture, name);
+        input.channel = n % 4;
+        project.passes[n / 4].inputs.push_back(input);
+    }
+    ProjectTextures textures;
+    std::string error;
+    ASSERT_TRUE(textures.load(project, sources, error)) << error;
+    for (int n = 0; n < 6; ++n) {
+        const ChannelTexture* texture = textures.find(static_cast<std::size_t>(n / 4), n % 4);
+        ASSERT_NE(texture, nullptr) << n;
+        EXPECT_EQ(texture->resolution[0], static_cast<float>(n + 1)) << n;
+    }
+    EXPECT_EQ(textures.find(1, 2), nullptr);
+
+    project.passes[1].inputs[0].source = "gone.png";
+    write("p5.png", {1, 2, 3});
+    EXPECT_FALSE(textures.load(project, sources, error));
+    EXPECT_EQ(error, "Cannot load texture \"" + folder.path("gone.png") + "\": it is not there.");
+    EXPECT_EQ(textures.find(0, 0), nullptr);
 }
 
 } // namespace
