@@ -110,10 +110,9 @@ bool readSeverity(Cursor& cursor, ShaderLogEntry& entry)
 }
 
 // After a location: the severity and message, or, of a form not known, the rest as the message.
-ShaderLogEntry located(Cursor& cursor, int source, int line)
+ShaderLogEntry located(Cursor& cursor, int line)
 {
     ShaderLogEntry entry;
-    entry.source = source;
     entry.line = line;
     if (!readSeverity(cursor, entry)) {
         cursor.skipSpaces();
@@ -130,7 +129,7 @@ bool readMesa(const std::string& text, ShaderLogEntry& entry)
     if (!(cursor.number(source) && cursor.skip(':') && cursor.number(line) && cursor.skip('(') &&
           cursor.number(column) && cursor.skip(')') && cursor.skip(':')))
         return false;
-    entry = located(cursor, source, line);
+    entry = located(cursor, line);
     return true;
 }
 
@@ -144,7 +143,7 @@ bool readNvidia(const std::string& text, ShaderLogEntry& entry)
     cursor.skipSpaces();
     if (!cursor.skip(':'))
         return false;
-    entry = located(cursor, source, line);
+    entry = located(cursor, line);
     return true;
 }
 
@@ -160,7 +159,6 @@ bool readSeverityFirst(const std::string& text, ShaderLogEntry& entry)
     int source = 0, line = 0;
     if (location.number(source) && location.skip(':') && location.number(line) && location.skip(':')) {
         location.skipSpaces();
-        read.source = source;
         read.line = line;
         read.message = location.rest();
     }

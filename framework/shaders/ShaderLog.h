@@ -17,9 +17,6 @@ struct ShaderLogEntry {
     Severity severity = Severity::unknown;
     // The line of the source, or -1 when the log line names none.
     int line = -1;
-    // The number of the source string the line belongs to (the second number of a `#line`
-    // directive), or -1 when the log line names none.
-    int source = -1;
     // The text after the driver's location and severity, such as "`colr' undeclared"; a line of
     // a format not known here is its own message, whole.
     std::string message;

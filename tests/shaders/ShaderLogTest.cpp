@@ -56,23 +56,6 @@ TEST(ShaderLog, LinesOfEachDriverGiveSeverityLineAndMessage)
     }
 }
 
-// A shader compiled from several pieces numbers them as source strings; each driver names the
-// string before the line.
-TEST(ShaderLog, LinesNameTheirSourceString)
-{
-    const struct {
-        const char* text;
-        int source;
-    } cases[] = {
-        {"2:12(5): error: `colr' undeclared", 2},
-        {"1(12) : error C0000: syntax error", 1},
-        {"ERROR: 3:12: 'colr' : undeclared identifier", 3},
-        {"error: fragment shader lacks `main'", -1},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(parseShaderLogLine(c.text).source, c.source) << c.text;
-}
-
 TEST(ShaderLog, FirstErrorSkipsWarningsAndFallsBackToTheFirstLine)
 {
     const struct {
