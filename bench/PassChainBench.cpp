@@ -120,7 +120,8 @@ int main(int argc, char** argv)
         if (!picture.create(width, height, 0, error))
             throw std::runtime_error(error);
         PassChain chain;
-        chain.use(texts.project, programs);
+        const ProjectTextures noTextures;
+        chain.use(texts.project, programs, noTextures);
         if (!chain.resize(width, height, error))
             throw std::runtime_error(error);
         ShaderInputs inputs;

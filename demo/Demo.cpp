@@ -2,6 +2,7 @@
 
 #include "ErrorStream.h"
 #include "capture/RenderToFiles.h"
+#include "channels/CommandLineChannel.h"
 #include "gl/GLFunctions.h"
 #include "input/Input.h"
 
@@ -16,14 +17,20 @@ const char* const vertexShaderFile = "Content\\Shaders\\Parvane.vert";
 const char* const fragmentShaderFile = "Content\\Shaders\\Parvane.frag";
 
 // Without paths, the program's own pair; a fragment shader alone or a project goes with the
-// built-in vertex shader.
+// built-in vertex shader. A fragment shader reads what --channel0 to --channel3 give.
 ShaderFiles shaderFilesFor(const CommandLine& options)
 {
-    if (!options.project.empty())
-        return {std::string(), std::string(), options.project};
-    if (options.fragmentShader.empty())
-        return {vertexShaderFile, fragmentShaderFile, std::string()};
-    return {options.vertexShader, options.fragmentShader, std::string()};
+    ShaderFiles files;
+    if (!options.project.empty()) {
+        files.project = options.project;
+        return files;
+    }
+    files.vertex = options.fragmentShader.empty() ? vertexShaderFile : options.vertexShader;
+    files.fragment = options.fragmentShader.empty() ? fragmentShaderFile : options.fragmentShader;
+    for (int channel = 0; channel < 4; ++channel)
+        if (!options.channels[channel].empty())
+            files.channels.push_back(commandLineChannel(channel, options.channels[channel]));
+    return files;
 }
 
 } // namespace
@@ -42,7 +49,7 @@ Demo::Demo(const CommandLine& options)
       shaderReadsKeyboard(false),
       options(options),
       title(windowTitle),
-      shaders(shaderFilesFor(options), title),
+      shaders(shaderFilesFor(options), options.mediaFolders, title),
       screenshots("Screenshots", "Parvane", title),
       screenshotWanted(false)
 {
@@ -63,9 +70,9 @@ void Demo::init(int, char**)
     if (!keyboardTexture.create(watch ? &keyEvents : nullptr, error))
         throw std::runtime_error(error);
     passes.setKeyboard(keyboardTexture.channel());
-    // The passes follow the programs, at start-up and after every save that builds.
+    // The passes follow the programs and textures, at start-up and after every save that loads.
     shaders.onProgramChanged = [this](const ShaderProject& project, PassPrograms& programs) {
-        const std::string unset = passes.use(project, programs);
+        const std::string unset = passes.use(project, programs, shaders.textures());
         shaderReadsKeyboard = passes.readsKeyboard();
         return unset;
     };

@@ -46,6 +46,14 @@ bool parseSize(const char* text, int& width, int& height)
     return parseCount(left.c_str(), maxSide, width) && parseCount(x + 1, maxSide, height);
 }
 
+// 0 to 3 for --channel0 to --channel3, else -1.
+int channelOption(const char* argument)
+{
+    if (std::strncmp(argument, "--channel", 9) != 0 || argument[9] < '0' || argument[9] > '3' || argument[10] != '\0')
+        return -1;
+    return argument[9] - '0';
+}
+
 // N or N/D, positive whole numbers, from 1 to 1000 frames per second.
 bool parseRate(const char* text, FrameRate& rate)
 {
@@ -96,6 +104,26 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
         }
         if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
             result.help = true;
+            continue;
+        }
+        if (std::strcmp(argument, "--media") == 0 || channelOption(argument) >= 0) {
+            if (i + 1 == argc) {
+                error = std::string(argument) + " needs a value";
+                return false;
+            }
+            const char* given = argv[++i];
+            const int channel = channelOption(argument);
+            if (channel < 0) {
+                result.mediaFolders.push_back(given);
+            } else if (!result.channels[channel].empty()) {
+                error = std::string(argument) + " is given twice";
+                return false;
+            } else if (*given == '\0') {
+                error = std::string(argument) + " needs a file, \"cube:FILE\" or \"keyboard\"";
+                return false;
+            } else {
+                result.channels[channel] = given;
+            }
             continue;
         }
         if (std::strcmp(argument, "--overwrite") == 0) {
@@ -161,6 +189,13 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
             return false;
         }
         result.project = paths[0];
+        for (int channel = 0; channel < 4; ++channel) {
+            if (!result.channels[channel].empty()) {
+                error = "--channel" + std::to_string(channel) + " goes with a fragment shader: the project " +
+                        quoted(paths[0]) + " names what its passes read";
+                return false;
+            }
+        }
     } else if (pathCount == 1) {
         result.fragmentShader = paths[0];
     } else if (pathCount == 2) {
@@ -180,7 +215,7 @@ shader. Paths are relative to the working directory. A vertex shader gets the qu
 to 1, in the input vec2 PositionNDC (one without it must place them itself, from gl_VertexID). A
 fragment shader without a #version may be written for the web playgrounds: one with
 mainImage(out vec4, in vec2) and no main, or one in the WebGL 1 form (gl_FragColor, texture2D,
-varying). Saving a shader while the program runs reloads it.
+varying). Saving a shader or a texture while the program runs reloads it.
 A FRAGMENT path ending in .json is a playground project (a JSON export), given without a VERTEX.
 
 Options:
@@ -194,6 +229,14 @@ Options:
   --overwrite             remove the frame-*.png files in FOLDER first (with --render)
   --fps N, --fps N/D      frames per second of program time (with --render): frame n shows
                           n x D/N s; 60 unless given, 30000/1001 for NTSC, from 1 to 1000
+  --channel0 SOURCE       what iChannel0 of a fragment shader reads (--channel1 to --channel3
+                          likewise; a project names its own): an image file (PNG, JPEG, BMP,
+                          GIF; mipmapped, repeated, flipped so its bottom row is at y 0),
+                          cube:FILE for a cube map by its first face FILE (FILE_1 to FILE_5
+                          beside it; mipmapped, clamped, unflipped), a .bin file for a volume
+                          (linear, repeated), or keyboard
+  --media DIR             look for the playgrounds' media files (/media/a/NAME) in DIR first;
+                          may repeat; then media\ beside the project and Content\Media\
   --                      the arguments that follow are paths
 
 Keys:

@@ -3,6 +3,7 @@
 #include "FrameRate.h"
 
 #include <string>
+#include <vector>
 
 namespace tovrel {
 
@@ -33,12 +34,20 @@ struct CommandLine {
     // --fps N or --fps N/D (with --render): the rate that program time advances by per frame.
     FrameRate renderRate;
 
+    // --channel0 SOURCE to --channel3 SOURCE: what a fragment shader alone reads on iChannel0 to
+    // iChannel3 (channels/CommandLineChannel.h); empty when not given.
+    std::string channels[4];
+    // --media DIR, which may repeat: where the web playgrounds' media files are looked for first,
+    // in the order given.
+    std::vector<std::string> mediaFolders;
+
     bool rendering() const { return renderFrames > 0; }
 };
 
 // Parses the arguments after the program's name (argv[1] on). False, with a one-line message in
 // `error`, for an unknown option, an option without its value, a third path, and render options
-// that are malformed or incomplete, and a vertex shader given with a project.
+// that are malformed or incomplete, a vertex shader or a --channelN given with a project, and the
+// same --channelN given twice.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, std::string& error);
 
 // The usage: the grammar and options, then `keys` (the program's keys, a line each), then the

@@ -186,6 +186,10 @@ typedef std::ptrdiff_t GLintptr;
     X(void, glFramebufferTexture2D,                                                                        \
       (GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level),                   \
       (target, attachment, textarget, texture, level))                                                     \
+    X(void, glTexImage3D,                                                                                  \
+      (GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLsizei depth,     \
+       GLint border, GLenum format, GLenum type, const void* pixels),                                      \
+      (target, level, internalFormat, width, height, depth, border, format, type, pixels))                 \
     X(void, glGetActiveUniform,                                                                            \
       (GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size, GLenum* type,          \
        GLchar* name),                                                                                      \

@@ -49,7 +49,7 @@ void filterCubesSeamlessly()
 
 } // namespace
 
-std::string PassChain::use(const ShaderProject& project, PassPrograms& programs)
+std::string PassChain::use(const ShaderProject& project, PassPrograms& programs, const ProjectTextures& textures)
 {
     std::string unset;
     quad.create(positionLocation);
@@ -59,6 +59,7 @@ std::string PassChain::use(const ShaderProject& project, PassPrograms& programs)
     passes.assign(order.size(), Pass());
     bool drawnBuffers[4] = {};
     bool hasCube = false;
+    bool readsCubeMap = false;
     for (std::size_t i = 0; i < order.size(); ++i) {
         const ProjectPass& from = project.passes[order[i]];
         Pass& pass = passes[i];
@@ -97,6 +98,14 @@ std::string PassChain::use(const ShaderProject& project, PassPrograms& programs)
         Pass& pass = passes[i];
         for (const ChannelInput& input : project.passes[order[i]].inputs) {
             Channel& channel = pass.channels[input.channel];
+            // A loaded texture keeps the sampler of its load.
+            const ChannelTexture* texture = textures.find(order[i], input.channel);
+            if (texture != nullptr) {
+                channel.reads = Channel::Reads::texture;
+                channel.texture = *texture;
+                readsCubeMap = readsCubeMap || texture->target == GL_TEXTURE_CUBE_MAP;
+                continue;
+            }
             // What is not played reads as an empty channel.
             if (input.kind == ChannelKind::buffer && input.buffer >= 0 && input.buffer < 4) {
                 channel.reads = drawnBuffers[input.buffer] ? Channel::Reads::buffer : Channel::Reads::clearedBuffer;
@@ -142,14 +151,13 @@ std::string PassChain::use(const ShaderProject& project, PassPrograms& programs)
             buffers[b].setMipmapped(bufferMipmaps[b]);
         }
     }
+    if (hasCube || readsCubeMap)
+        filterCubesSeamlessly();
     if (!hasCube) {
         cube.release();
-    } else {
-        filterCubesSeamlessly();
-        if (cube.made()) {
-            cube.setWrap(cubeWrap);
-            cube.setMipmapped(cubeMipmaps);
-        }
+    } else if (cube.made()) {
+        cube.setWrap(cubeWrap);
+        cube.setMipmapped(cubeMipmaps);
     }
     return unset;
 }
@@ -299,9 +307,13 @@ void PassChain::bindChannels(const Pass& pass) const
         } else if (channel.reads == Channel::Reads::clearedCube) {
             target = GL_TEXTURE_CUBE_MAP;
             texture = empty.clearedCube().texture;
+        } else if (channel.reads == Channel::Reads::texture) {
+            target = channel.texture.target;
+            texture = channel.texture.texture;
         }
         glBindTexture(target, texture);
-        // The filter is the reader's: set on the texture for each reader before it draws.
+        // The filter of a pass's output is the reader's: set on the texture for each reader
+        // before it draws.
         if (channel.reads == Channel::Reads::buffer || channel.reads == Channel::Reads::cubeA) {
             glTexParameteri(target, GL_TEXTURE_MIN_FILTER, channel.minFilter);
             glTexParameteri(target, GL_TEXTURE_MAG_FILTER, channel.magFilter);
@@ -325,6 +337,9 @@ void PassChain::setChannelResolution(const Pass& pass) const
         } else if (reads == Channel::Reads::cubeA || reads == Channel::Reads::clearedCube) {
             resolution[0] = resolution[1] = static_cast<GLfloat>(cubeSize);
             resolution[2] = 1.0f;
+        } else if (reads == Channel::Reads::texture) {
+            for (int i = 0; i < 3; ++i)
+                resolution[i] = pass.channels[c].texture.resolution[i];
         }
     }
     glUniform3fv(pass.channelResolution, 4, resolutions);

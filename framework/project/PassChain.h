@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/EmptyChannel.h"
+#include "channels/ProjectTextures.h"
 #include "gl/FullScreenQuad.h"
 #include "project/PassTarget.h"
 #include "shaders/ShaderBuild.h"
@@ -23,11 +24,13 @@ namespace tovrel {
 class PassChain {
 public:
     // Draws `project` with `programs` (its drawn passes' programs, as buildShaderPrograms gives
-    // them) from now on; both must outlive their use. The targets of buffers that the project
-    // still draws keep their frames, the others go. The inputs and samplers are looked up here,
-    // once. Returns the inputs that a pass declares with a type that cannot hold their values, a
-    // line each, named by the pass in a project of several; empty when none.
-    std::string use(const ShaderProject& project, PassPrograms& programs);
+    // them) and its texture, cube map and volume inputs from `textures` from now on; all must
+    // outlive their use, and a texture replaced is given here again. The targets of buffers that
+    // the project still draws keep their frames, the others go. The inputs and samplers are looked
+    // up here, once; a loaded texture keeps the sampler it was given at its load. Returns the
+    // inputs that a pass declares with a type that cannot hold their values, a line each, named by
+    // the pass in a project of several; empty when none.
+    std::string use(const ShaderProject& project, PassPrograms& programs, const ProjectTextures& textures);
     // Makes the buffers' targets of `width` x `height`, if they are not of that size already; a
     // size of 0 (a minimised window) leaves them as they are and draws nothing until the next
     // size. False with a message when the driver cannot make them; the old ones stay then.
@@ -48,8 +51,9 @@ public:
 private:
     struct Channel {
         // A buffer or Cube A that no pass draws is read as such a target when cleared.
-        enum class Reads { empty, buffer, cubeA, keyboard, clearedBuffer, clearedCube } reads = Reads::empty;
+        enum class Reads { empty, buffer, cubeA, keyboard, clearedBuffer, clearedCube, texture } reads = Reads::empty;
         int buffer = -1;
+        ChannelTexture texture; // for Reads::texture
         GLint minFilter = GL_NEAREST;
         GLint magFilter = GL_NEAREST;
     };

@@ -60,6 +60,27 @@ std::vector<std::string> filesRead(const ShaderFiles& files, const ShaderTexts& 
     return read;
 }
 
+std::vector<ChannelInput> textureInputsOf(const ProjectPass& pass)
+{
+    std::vector<ChannelInput> inputs;
+    for (const ChannelInput& input : pass.inputs)
+        if (isTextureInput(input.kind))
+            inputs.push_back(input);
+    return inputs;
+}
+
+// Whether the two projects read the same texture, cube map and volume inputs on the same passes,
+// so that the textures loaded for one serve the other.
+bool sameTextureInputs(const ShaderProject& a, const ShaderProject& b)
+{
+    if (a.passes.size() != b.passes.size() || a.folder != b.folder)
+        return false;
+    for (std::size_t pass = 0; pass < a.passes.size(); ++pass)
+        if (textureInputsOf(a.passes[pass]) != textureInputsOf(b.passes[pass]))
+            return false;
+    return true;
+}
+
 // What a project does not play, a line each.
 void reportWarnings(const ShaderProject& project)
 {
@@ -69,9 +90,12 @@ void reportWarnings(const ShaderProject& project)
 
 } // namespace
 
-ReloadingProgram::ReloadingProgram(const ShaderFiles& files, WindowTitle& title)
+ReloadingProgram::ReloadingProgram(const ShaderFiles& files, const std::vector<std::string>& mediaFolders,
+                                   WindowTitle& title)
     : files(files),
-      title(title)
+      mediaFolders(mediaFolders),
+      title(title),
+      loaded(new ProjectTextures)
 {
 }
 
@@ -85,6 +109,9 @@ void ReloadingProgram::load(HWND titledWindow, bool watch)
     last.read = readShaderFiles(files, last.texts, failure);
     if (!last.read || !buildShaderPrograms(files, last.texts, current, failure))
         throw std::runtime_error(failure.message);
+    std::string error;
+    if (!loaded->load(last.texts.project, sourcesOf(last.texts.project), error))
+        throw std::runtime_error(error);
     good = last.texts;
     watchFiles(good);
     reportWarnings(good.project);
@@ -97,6 +124,7 @@ void ReloadingProgram::release()
     for (std::unique_ptr<GLSLProgram>& program : current)
         program->release();
     current.clear();
+    loaded->release();
 }
 
 DWORD ReloadingProgram::waitTimeout() const
@@ -111,10 +139,10 @@ bool ReloadingProgram::poll()
 
 void ReloadingProgram::frameShown()
 {
-    if (!reloadToAnnounce)
+    if (toAnnounce.empty())
         return;
-    reloadToAnnounce = false;
-    reportMessage("Shaders reloaded: " + describe(files) + ", on the screen at " + utcNow() + "\n");
+    reportMessage(toAnnounce + ", on the screen at " + utcNow() + "\n");
+    toAnnounce.clear();
 }
 
 bool ReloadingProgram::reload()
@@ -125,8 +153,10 @@ bool ReloadingProgram::reload()
     if (!attempt.read)
         attempt.failure = failure.message;
     const bool unchanged = attempt.read == last.read && attempt.texts == last.texts && attempt.failure == last.failure;
-    if (unchanged)
-        return false;
+    // The same texts as the last attempt: what changed, if anything, is a texture file. After
+    // textures that failed, the whole build is tried again.
+    if (unchanged && !last.texturesFailed)
+        return reloadTextures();
     last = attempt;
     // A project that now names other files has them watched, good build or not.
     if (attempt.read)
@@ -144,15 +174,68 @@ bool ReloadingProgram::reload()
         return false;
     }
 
+    // The textures in use serve as long as the project reads the same ones.
+    std::unique_ptr<ProjectTextures> textures;
+    if (!sameTextureInputs(attempt.texts.project, good.project)) {
+        textures.reset(new ProjectTextures);
+        std::string error;
+        if (!textures->load(attempt.texts.project, sourcesOf(attempt.texts.project), error)) {
+            last.texturesFailed = true;
+            for (std::unique_ptr<GLSLProgram>& program : built)
+                program->release();
+            failTextures(error);
+            return false;
+        }
+    }
+
     // The old programs and their shaders go; program time, kept by the owner, goes on.
     current.swap(built);
     good = attempt.texts;
+    if (textures) {
+        loaded.swap(textures);
+        textures->release();
+    }
+    // A texture saved with the shaders is loaded now.
+    std::string textureError;
+    loaded->reload(textureError);
     reportWarnings(good.project);
     showError(warn());
+    if (!textureError.empty())
+        failTextures(textureError);
     for (std::unique_ptr<GLSLProgram>& program : built)
         program->release();
-    reloadToAnnounce = true;
+    toAnnounce = "Shaders reloaded: " + describe(files);
     return true;
+}
+
+bool ReloadingProgram::reloadTextures()
+{
+    std::string error;
+    const bool replaced = loaded->reload(error);
+    if (!error.empty())
+        failTextures(error);
+    else if (replaced && textureFailureShown)
+        showError(std::string());
+    if (!replaced)
+        return false;
+    // The programs' warnings were told at their build; the passes only look the textures up.
+    if (onProgramChanged)
+        onProgramChanged(good.project, current);
+    if (toAnnounce.empty())
+        toAnnounce = "Textures reloaded";
+    return true;
+}
+
+TextureSources ReloadingProgram::sourcesOf(const ShaderProject& project) const
+{
+    return TextureSources{project.folder, mediaFolders};
+}
+
+void ReloadingProgram::failTextures(const std::string& error)
+{
+    showError(" - " + error);
+    textureFailureShown = true;
+    reportMessage("Texture reload failed: " + error + "\nStill drawing with the last good texture.\n");
 }
 
 std::string ReloadingProgram::warn()
@@ -175,7 +258,9 @@ std::string ReloadingProgram::warn()
 
 void ReloadingProgram::watchFiles(const ShaderTexts& texts)
 {
-    const std::vector<std::string> read = filesRead(files, texts);
+    std::vector<std::string> read = filesRead(files, texts);
+    for (const std::string& file : ProjectTextures::sourceFiles(texts.project, sourcesOf(texts.project)))
+        read.push_back(file);
     if (!watching || read == watched)
         return;
     watched = read;
@@ -201,6 +286,7 @@ void ReloadingProgram::fail(const ShaderBuildFailure& failure)
 
 void ReloadingProgram::showError(const std::string& status)
 {
+    textureFailureShown = false;
     title.setError(status);
     title.refresh(window);
 }

@@ -4,8 +4,10 @@
 #include "ShaderWatcher.h"
 #include "WaitSource.h"
 #include "WindowTitle.h"
+#include "channels/ProjectTextures.h"
 
 #include <functional>
+#include <memory>
 
 namespace tovrel {
 
@@ -26,28 +28,38 @@ namespace tovrel {
 // A program that builds but cannot draw as it is written (it has no input for the geometry's
 // positions, or its owner finds fault with it) is used all the same, and each build of it says why
 // once, on the debugger output and the error stream, and after a reload in the title as well.
+//
+// The project's texture, cube map and volume inputs are loaded with its programs, and their files
+// are watched too: a texture file saved is loaded again, and one that no longer loads keeps the
+// last good texture and says why in the title and on the error stream. A build loads the textures
+// anew only when the project's texture inputs changed; one whose textures fail keeps the last
+// good programs and textures.
 class ReloadingProgram : public WaitSource {
 public:
     // Called with the project and its programs now in use after every build that succeeded, at
-    // start-up too: the place to look up attribute and uniform locations. Returns what keeps a
+    // start-up too, and after a texture was loaded again: the place to look up attribute and
+    // uniform locations and the textures. Returns what keeps a
     // program from drawing as it is written, a line each ("iTime: declared as int, ..."); empty
     // for nothing.
     typedef std::function<std::string(const ShaderProject& project, PassPrograms& programs)> ProgramChanged;
 
     // The window's title shows a failure. A program whose vertex shader has no input
     // positionAttribute draws only what the shader places itself (from gl_VertexID).
-    ReloadingProgram(const ShaderFiles& files, WindowTitle& title);
+    // Media files are looked for first in `mediaFolders` (TextureSources).
+    ReloadingProgram(const ShaderFiles& files, const std::vector<std::string>& mediaFolders, WindowTitle& title);
 
     // Start-up: watches the files' folders when `watch` is set, before the files are first read,
-    // then reads and builds them and calls onProgramChanged. A failure throws std::runtime_error
-    // with the message for the failure box. Needs the rendering context current.
+    // then reads and builds them, loads the textures and calls onProgramChanged. A failure throws
+    // std::runtime_error with the message for the failure box. Needs the rendering context
+    // current.
     void load(HWND window, bool watch);
-    // Deletes the programs and stops watching; calling it again does nothing.
+    // Deletes the programs and textures and stops watching; calling it again does nothing.
     void release();
 
-    // What is drawn: the project read at the last good build, and its programs.
+    // What is drawn: the project read at the last good build, its programs and its textures.
     const ShaderProject& project() const { return good.project; }
     PassPrograms& programs() { return current; }
+    const ProjectTextures& textures() const { return *loaded; }
 
     ProgramChanged onProgramChanged;
 
@@ -65,9 +77,13 @@ private:
         bool read = false;
         ShaderTexts texts;
         std::string failure;
+        bool texturesFailed = false; // built, but its textures did not load
     };
 
     bool reload();
+    bool reloadTextures();
+    TextureSources sourcesOf(const ShaderProject& project) const;
+    void failTextures(const std::string& error);
     void watchFiles(const ShaderTexts& texts);
     // Reports what keeps the programs now in use from drawing as they are written; returns the
     // title's status for it, empty when there is nothing.
@@ -76,6 +92,7 @@ private:
     void showError(const std::string& status);
 
     ShaderFiles files;
+    std::vector<std::string> mediaFolders;
     WindowTitle& title;
     HWND window = nullptr;
     bool watching = false;
@@ -83,8 +100,11 @@ private:
     ShaderWatcher watcher;
     PassPrograms current;
     ShaderTexts good;
+    std::unique_ptr<ProjectTextures> loaded; // good's
     Attempt last;
-    bool reloadToAnnounce = false;
+    bool textureFailureShown = false;
+    // What the next frame shown reports as reloaded; empty for nothing.
+    std::string toAnnounce;
 };
 
 } // namespace tovrel

@@ -17,8 +17,9 @@ namespace {
 
 const char* const builtInVertexName = "built-in vertex shader";
 
-// A fragment shader alone: a project of one Image pass, read from the file.
-ShaderProject singleFileProject(const std::string& file, const std::string& text)
+// A fragment shader alone: a project of one Image pass, read from the file, reading `channels`.
+ShaderProject singleFileProject(const std::string& file, const std::string& text,
+                                const std::vector<ChannelInput>& channels)
 {
     ShaderProject project;
     project.path = file;
@@ -27,6 +28,7 @@ ShaderProject singleFileProject(const std::string& file, const std::string& text
     image.file = file;
     image.path = file;
     image.code = text;
+    image.inputs = channels;
     project.passes.push_back(image);
     return project;
 }
@@ -56,22 +58,6 @@ ChannelSamplerType samplerType(ChannelKind kind)
     default:
         return ChannelSamplerType::sampler2D;
     }
-}
-
-// False with the failure for an input that this program cannot play yet.
-bool inputsPlayable(const ShaderProject& project, const ProjectPass& pass, ShaderBuildFailure& failure)
-{
-    for (const ChannelInput& input : pass.inputs) {
-        if (input.kind != ChannelKind::texture && input.kind != ChannelKind::cubemap &&
-            input.kind != ChannelKind::volume)
-            continue;
-        failure.file = project.path;
-        failure.reason.clear();
-        failure.message = project.path + ": " + pass.name + ": iChannel" + std::to_string(input.channel) + " reads " +
-                          input.kindName + " \"" + input.source + "\"; textures are not supported yet.";
-        return false;
-    }
-    return true;
 }
 
 // What the fragment shader of a project's pass is made of.
@@ -146,7 +132,8 @@ bool buildOne(const ShaderFiles& files, const ShaderTexts& texts, const ProjectP
 {
     const PassSource source = passSource(texts.project, pass);
     const std::string fragment =
-        files.project.empty() ? prepareFragmentShader(pass.code, version) : preparePassShader(source, version);
+        files.project.empty() ? prepareFragmentShader(pass.code, version, source.channels)
+                              : preparePassShader(source, version);
     const std::string fragmentName = passPlace(texts.project, pass);
     const bool vertexCompiled =
         files.vertex.empty()
@@ -201,7 +188,7 @@ bool readShaderFiles(const ShaderFiles& files, ShaderTexts& texts, ShaderBuildFa
     std::string fragment;
     if (!readShaderFile(files.fragment, fragment, failure))
         return false;
-    texts.project = singleFileProject(files.fragment, fragment);
+    texts.project = singleFileProject(files.fragment, fragment, files.channels);
     return true;
 }
 
@@ -224,8 +211,6 @@ bool buildShaderPrograms(const ShaderFiles& files, const ShaderTexts& texts, Pas
     PassPrograms built;
     for (std::size_t index : drawnPasses(texts.project)) {
         const ProjectPass& pass = texts.project.passes[index];
-        if (!inputsPlayable(texts.project, pass, failure))
-            return false;
         built.emplace_back(new GLSLProgram);
         // The programs built so far go with `built`.
         if (!buildOne(files, texts, pass, version, *built.back(), failure))

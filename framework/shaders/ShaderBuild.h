@@ -16,10 +16,14 @@ struct ShaderFiles {
     std::string vertex;   // empty: the built-in vertex shader
     std::string fragment; // a fragment shader alone, or empty for a project
     std::string project;  // a project's JSON file, or empty for a fragment shader
+    // What a fragment shader alone reads on its channels (--channel0 to --channel3); a project's
+    // passes say that themselves.
+    std::vector<ChannelInput> channels;
 };
 
 // The files' contents as read, kept to tell whether a save changed anything. A fragment shader
-// alone is read as a project of one Image pass, the file's text its code.
+// alone is read as a project of one Image pass, the file's text its code, reading the channels of
+// ShaderFiles.
 struct ShaderTexts {
     std::string vertex; // empty for the built-in vertex shader
     ShaderProject project;

@@ -34,8 +34,8 @@ uniform float iSampleRate;
 
 const char* const samplerNames[] = {"sampler2D", "samplerCube", "sampler3D"};
 
-// The channels' declarations, each of the sampler type of what it holds.
-std::string channelDeclarations(const ChannelSamplerType (&channels)[4])
+// The four channels' declarations, each of the sampler type of what it holds.
+std::string channelDeclarations(const ChannelSamplerType* channels)
 {
     std::string declarations;
     for (int channel = 0; channel < 4; ++channel)
@@ -366,7 +366,7 @@ int preludeVersion(const char* shadingLanguageVersion)
     return version >= 330 ? 330 : version < 130 ? 130 : version;
 }
 
-std::string prepareFragmentShader(const std::string& source, int version)
+std::string prepareFragmentShader(const std::string& source, int version, const ChannelSamplerType* channels)
 {
     const std::string text = withoutByteOrderMark(source);
     const FragmentForm form = fragmentForm(text);
@@ -376,8 +376,9 @@ std::string prepareFragmentShader(const std::string& source, int version)
     std::string prepared = versionLine(version) + extensions.directives;
     // The playgrounds start every variable at zero.
     if (form == FragmentForm::mainImage)
-        // Four empty channels: many shaders sample a channel that they leave unused.
-        return prepared + playgroundUniforms + channelDeclarations(PassSource().channels) + "out vec4 " + outputName +
+        // Empty channels are declared too: many shaders sample a channel that they leave unused.
+        return prepared + playgroundUniforms +
+               channelDeclarations(channels != nullptr ? channels : PassSource().channels) + "out vec4 " + outputName +
                ";\n" + lineReset(version) + zeroInitialiseLocals(extensions.rest, {"mainImage"}) +
                passMain(PassSource::Kind::buffer);
     for (const Definition& definition : webGL1Definitions)

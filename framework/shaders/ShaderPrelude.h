@@ -29,8 +29,13 @@ FragmentForm fragmentForm(const std::string& source);
 // `shadingLanguageVersion` ("4.50 ...", "1.30"): 330 from 3.30 on, else the newest it allows.
 int preludeVersion(const char* shadingLanguageVersion);
 
-// The source to compile for the fragment shader `source`, wrapped for `version` as above.
-std::string prepareFragmentShader(const std::string& source, int version);
+enum class ChannelSamplerType;
+
+// The source to compile for the fragment shader `source`, wrapped for `version` as above. A
+// mainImage shader gets iChannel0 to iChannel3 declared with the four types at `channels`, or as
+// four sampler2D when it is null; the other forms declare their own.
+std::string prepareFragmentShader(const std::string& source, int version,
+                                  const ChannelSamplerType* channels = nullptr);
 
 // The sampler a channel is declared with, by what it holds: an image or a buffer (and an empty
 // channel), a cube map (and Cube A), a volume.

@@ -407,6 +407,12 @@ void APIENTRY uniform3fv(GLint location, GLsizei count, const GLfloat* value)
     recordCall("glUniform3fv", location, count, value);
 }
 
+void APIENTRY texImage3D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                         GLsizei depth, GLint border, GLenum format, GLenum type, const void* pixels)
+{
+    recordCall("glTexImage3D", target, level, internalFormat, width, height, depth, border, format, type, pixels);
+}
+
 void APIENTRY generateMipmap(GLenum target)
 {
     recordCall("glGenerateMipmap", target);
@@ -486,6 +492,7 @@ const EntryPoint entryPoints[] = {
     FAKEGL_ENTRY_POINT("glUniform3fv", uniform3fv),
     FAKEGL_ENTRY_POINT("glGenerateMipmap", generateMipmap),
     FAKEGL_ENTRY_POINT("glFramebufferTexture2D", framebufferTexture2D),
+    FAKEGL_ENTRY_POINT("glTexImage3D", texImage3D),
     FAKEGL_ENTRY_POINT("glGetActiveUniform", getActiveUniform),
     FAKEGL_ENTRY_POINT("glUniform1ui", uniform1ui),
 };

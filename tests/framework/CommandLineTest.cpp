@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "channels/CommandLineChannel.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,16 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"SizeWithoutHeight", {"--render", "3", "--size", "64x", "--out", "o"},
                      "--size takes WIDTHxHEIGHT, two positive whole numbers, not \"64x\""},
         RejectedCase{"FolderEmpty", {"--render", "3", "--size", "4x4", "--out", ""}, "--out needs a folder"},
+        RejectedCase{"ChannelTwice", {"--channel2", "a.png", "--channel2", "b.png", "s.frag"},
+                     "--channel2 is given twice"},
+        RejectedCase{"ChannelWithoutValue", {"s.frag", "--channel0"}, "--channel0 needs a value"},
+        RejectedCase{"ChannelEmpty", {"--channel1", "", "s.frag"},
+                     "--channel1 needs a file, \"cube:FILE\" or \"keyboard\""},
+        RejectedCase{"ChannelBeyondThree", {"--channel4", "a.png"}, "unknown option \"--channel4\""},
+        RejectedCase{"ChannelWithoutNumber", {"--channel", "a.png"}, "unknown option \"--channel\""},
+        RejectedCase{"MediaWithoutValue", {"--media"}, "--media needs a value"},
+        RejectedCase{"ChannelWithProject", {"--channel1", "a.png", "shader.json"},
+                     "--channel1 goes with a fragment shader: the project \"shader.json\" names what its passes read"},
         RejectedCase{"VertexWithProject", {"a.vert", "shader.json"},
                      "a project brings its own shaders: give \"shader.json\" without the vertex shader \"a.vert\""}),
     [](const testing::TestParamInfo<RejectedCase>& info) { return info.param.name; });
@@ -190,13 +201,51 @@ INSTANTIATE_TEST_SUITE_P(
                     RateCase{"BeyondAnyUse", "99999999999/99999999999"}),
     [](const testing::TestParamInfo<RateCase>& info) { return info.param.name; });
 
+TEST(CommandLineChannels, GivesEachChannelItsSourceAndEveryMediaFolderInOrder)
+{
+    const Parsed parsed = parse({"--channel3", "cube:sky.png", "--media", "a", "s.frag", "--channel0", "noise.png",
+                                 "--media", "b\\c", "--channel1", "keyboard"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.line.fragmentShader, "s.frag");
+    EXPECT_EQ(parsed.line.channels[0], "noise.png");
+    EXPECT_EQ(parsed.line.channels[1], "keyboard");
+    EXPECT_EQ(parsed.line.channels[2], "");
+    EXPECT_EQ(parsed.line.channels[3], "cube:sky.png");
+    EXPECT_EQ(parsed.line.mediaFolders, (std::vector<std::string>{"a", "b\\c"}));
+}
+
+TEST(CommandLineChannels, TakeTheSamplerOfTheirKind)
+{
+    using namespace tovrel;
+    const struct {
+        const char* source;
+        ChannelKind kind;
+        const char* path;
+        ChannelSampler sampler;
+    } cases[] = {
+        {"images/wood.jpg", ChannelKind::texture, "images/wood.jpg", {TextureFilter::mipmap, TextureWrap::repeat, true}},
+        {"cube:sky\\a.png", ChannelKind::cubemap, "sky\\a.png", {TextureFilter::mipmap, TextureWrap::clamp, false}},
+        {"noise.BIN", ChannelKind::volume, "noise.BIN", {TextureFilter::linear, TextureWrap::repeat, false}},
+        {"keyboard", ChannelKind::keyboard, "", {TextureFilter::nearest, TextureWrap::clamp, false}},
+        {"keyboard.png", ChannelKind::texture, "keyboard.png", {TextureFilter::mipmap, TextureWrap::repeat, true}},
+    };
+    for (const auto& test : cases) {
+        const ChannelInput input = commandLineChannel(2, test.source);
+        EXPECT_EQ(input.channel, 2);
+        EXPECT_EQ(input.kind, test.kind) << test.source;
+        EXPECT_EQ(input.source, test.path) << test.source;
+        EXPECT_TRUE(input.sampler == test.sampler) << test.source;
+    }
+}
+
 
 TEST(CommandLineUsage, NamesTheGrammarTheKeysAndTheInputs)
 {
     const std::string usage = tovrel::commandLineUsage("Parvane.exe", "  Esc  quit\n");
     EXPECT_EQ(usage.find("Usage: Parvane.exe [OPTIONS] [[VERTEX] FRAGMENT]\n"), 0u);
-    for (const char* part : {"--render FRAMES", "--size WIDTHxHEIGHT", "--out FOLDER", "  Esc  quit\n", "iResolution",
-                             "iMouse", "u_mouse", "PositionNDC", ".json is a playground project"})
+    for (const char* part : {"--render FRAMES", "--size WIDTHxHEIGHT", "--out FOLDER", "--channel0 SOURCE", "--media DIR",
+                             "  Esc  quit\n", "iResolution", "iMouse", "u_mouse", "PositionNDC",
+                             ".json is a playground project"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 

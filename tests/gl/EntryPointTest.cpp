@@ -3,6 +3,7 @@
 
 #include "FakeGL.h"
 #include "TestApplication.h"
+#include "channels/ChannelTexture.h"
 #include "gl/GLFunctions.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,12 @@ const EntryPointCase entryPointCases[] = {
          glBlitFramebuffer(1, 2, 3, 4, 5, 6, 7, 8, GL_COLOR_BUFFER_BIT, GL_NEAREST);
          return CallOutcome{{1, 2, 3, 4, 5, 6, 7, 8, GL_COLOR_BUFFER_BIT, GL_NEAREST}, 0};
      }},
+    {"glTexImage3D",
+     [] {
+         glTexImage3D(GL_TEXTURE_3D, 1, GL_RGBA8, 30, 31, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, vertices);
+         return CallOutcome{{GL_TEXTURE_3D, 1, GL_RGBA8, 30, 31, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, address(vertices)}, 0};
+     }},
+    {"glGenerateMipmap", [] { glGenerateMipmap(GL_TEXTURE_CUBE_MAP); return CallOutcome{{GL_TEXTURE_CUBE_MAP}, 0}; }},
     {"glGetActiveUniform",
      [] {
          static GLenum type;

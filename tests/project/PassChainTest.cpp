@@ -73,7 +73,7 @@ public:
         if (!buildShaderPrograms(files, texts, built, failure))
             throw std::runtime_error(failure.message);
         programs.swap(built);
-        chain.use(texts.project, programs);
+        chain.use(texts.project, programs, textures);
     }
     ~Drawn()
     {
@@ -120,6 +120,7 @@ private:
     ShaderFiles files;
     ShaderTexts texts;
     PassPrograms programs;
+    ProjectTextures textures;
     PassChain chain;
     ShaderInputs inputs;
     Framebuffer target;

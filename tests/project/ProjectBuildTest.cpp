@@ -2,6 +2,7 @@
 // given to compile against.
 
 #include "TestContext.h"
+#include "channels/CommandLineChannel.h"
 #include "shaders/ShaderBuild.h"
 
 #include <gtest/gtest.h>
@@ -53,14 +54,6 @@ ShaderProject project(std::initializer_list<ProjectPass> passes)
 
 TEST(ProjectBuild, FailureNamesThePieceAndItsOwnLine)
 {
-    ChannelInput texture;
-    texture.channel = 2;
-    texture.kind = ChannelKind::texture;
-    texture.kindName = "texture";
-    texture.source = "/media/a/wood.png";
-    ProjectPass readsTexture = pass(PassType::image, "Image", goodImage);
-    readsTexture.inputs.push_back(texture);
-
     const FailureCase cases[] = {
         {"inline buffer",
          project({pass(PassType::buffer, "Buffer A", "void mainImage(out vec4 O, vec2 U)\n{\n    O = colr;\n}\n"),
@@ -75,8 +68,6 @@ TEST(ProjectBuild, FailureNamesThePieceAndItsOwnLine)
                   pass(PassType::image, "Image", "void mainImage(out vec4 O, vec2 U)\n{\n    O = vec4(f())\n}\n",
                        "image.glsl")}),
          "image.glsl", "image.glsl(4): syntax error"},
-        {"texture", project({readsTexture}), "shader.json",
-         "shader.json: Image: iChannel2 reads texture \"/media/a/wood.png\"; textures are not supported yet."},
     };
     const TestContext context;
     for (const FailureCase& c : cases) {
@@ -108,6 +99,33 @@ TEST(ProjectBuild, PassesCompileAgainstThePlaygroundDeclarations)
     texts.project = project({pass(PassType::image, "Image", "void mainImage(out vec4 O, vec2 U) {\n" + uses + "}\n")});
     PassPrograms programs;
     EXPECT_TRUE(buildShaderPrograms(files, texts, programs, failure)) << failure.message;
+}
+
+// A fragment shader alone given --channelN gets each channel declared by its kind; one with its
+// own #version declares them itself.
+TEST(ProjectBuild, ChannelsOfAFragmentShaderAloneAreDeclaredByTheirKind)
+{
+    ShaderFiles files;
+    files.fragment = "single.frag";
+    files.channels = {commandLineChannel(0, "cube:sky.png"), commandLineChannel(1, "noise.bin"),
+                      commandLineChannel(3, "keyboard")};
+    const std::string mainImage = "void mainImage(out vec4 O, vec2 U) {\n"
+                                  "    O = texture(iChannel0, vec3(U, 1.0)) + texture(iChannel1, vec3(U, 0.5)) +\n"
+                                  "        texture(iChannel2, U) + texelFetch(iChannel3, ivec2(U), 0);\n"
+                                  "}\n";
+    const std::string ownVersion = "#version 130\n"
+                                   "uniform sampler3D iChannel1;\n"
+                                   "out vec4 O;\n"
+                                   "void main() { O = texture(iChannel1, vec3(0.5)); }\n";
+    const TestContext context;
+    for (const std::string& code : {mainImage, ownVersion}) {
+        ShaderTexts texts;
+        texts.project = project({pass(PassType::image, "Image", code)});
+        texts.project.passes[0].inputs = files.channels;
+        PassPrograms programs;
+        ShaderBuildFailure failure;
+        EXPECT_TRUE(buildShaderPrograms(files, texts, programs, failure)) << failure.message;
+    }
 }
 
 } // namespace

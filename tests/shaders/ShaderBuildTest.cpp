@@ -36,7 +36,7 @@ protected:
 TEST_P(PastedShader, BuildsAndTakesItsInputs)
 {
     const BuildCase& test = GetParam();
-    const ShaderFiles files = {test.vertex != nullptr ? "pasted.vert" : "", "pasted.frag", ""};
+    const ShaderFiles files = {test.vertex != nullptr ? "pasted.vert" : "", "pasted.frag", "", {}};
     // A fragment shader alone, as readShaderFiles gives it: a project of one Image pass.
     ShaderTexts texts;
     texts.vertex = test.vertex != nullptr ? test.vertex : "";

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# What four 1024x1024 textures cost a project (two PNG and two JPEG files, mipmapped, as a project's
+# inputs without a sampler are read), against the same project reading four empty channels,
+# alternating in one run on a virtual display:
+# - start-up: the time from the process's creation to its first frame, finished by the driver;
+#   prints each pair and the median difference; the goal is at most 150 ms more;
+# - a frame: the frame rate of a shader sampling all four in every pixel, as milliseconds a frame;
+#   prints each pair and the median difference.
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${PARVANE_BENCH_BUILD:-$top/build}
+. "$top/tools/wine-env.sh"
+wine_env_up "$build/wine-bench" 1280x720 textures
+rounds=${PARVANE_BENCH_ROUNDS:-9}
+seconds=${PARVANE_BENCH_SECONDS:-1.5}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Pictures of smooth colour, as photographs compress, each its own, of 8 bits a channel.
+for n in 0 1 2 3; do
+  extension=png
+  [ $((n % 2)) = 0 ] || extension=jpg
+  convert -size 1024x1024 -seed $((n + 1)) plasma:fractal -depth 8 "$work/picture$n.$extension"
+done
+
+# project FILE INPUTS: one Image pass sampling its four channels in every pixel.
+project() {
+  cat >"$work/$1" <<JSON
+{"ver": "0.1", "renderpass": [{"type": "image", "name": "Image", "outputs": [{"id": "4dfGRr", "channel": 0}],
+  "inputs": [$2],
+  "code": "void mainImage(out vec4 O, in vec2 U) { vec2 uv = U / iResolution.xy + 0.01 * iTime; O = (texture(iChannel0, uv) + texture(iChannel1, uv * 1.3) + texture(iChannel2, uv * 0.7) + texture(iChannel3, -uv)) * 0.25; }"}]}
+JSON
+}
+inputs=""
+for n in 0 1 2 3; do
+  extension=png
+  [ $((n % 2)) = 0 ] || extension=jpg
+  inputs+="${inputs:+, }{\"id\": \"$n\", \"channel\": $n, \"type\": \"texture\", \"filepath\": \"picture$n.$extension\"}"
+done
+project textures.json "$inputs"
+project empty.json ""
+
+median() {
+  sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+
+start_up() {
+  (cd "$work" && wine "$build/bench/StartUpDemo.exe" "$1") </dev/null
+}
+
+rate() {
+  (cd "$work" && wine "$build/bench/FrameRateDemo.exe" "$seconds" "$1") </dev/null
+}
+
+# pairs NAME MEASURE EXPRESSION: runs MEASURE on the project with textures and on the one without,
+# in turn, $rounds times; prints each pair and what EXPRESSION (awk, of a and b, the two figures)
+# makes of it, and leaves their median in pairs_median.
+pairs() {
+  local name=$1 measure=$2 expression=$3 with without value values=()
+  for round in $(seq "$rounds"); do
+    with=$($measure textures.json)
+    without=$($measure empty.json)
+    value=$(awk -v a="${with%% *}" -v b="${without%% *}" "BEGIN { printf \"%.3f\", $expression }")
+    echo "$name round $round: four textures $with; none $without; difference $value"
+    values+=("$value")
+  done
+  pairs_median=$(printf '%s\n' "${values[@]}" | median)
+}
+
+# Wine's first start in an environment sets it up, which no later start repeats.
+start_up empty.json >/dev/null
+pairs start-up start_up 'a - b'
+echo "start-up: four 1024x1024 textures add $pairs_median ms from launch to the first frame, median of $rounds (goal: at most 150 ms)"
+pairs frame rate '1000 / a - 1000 / b'
+echo "frame: four textures cost $pairs_median ms more a frame at 640x360, median of $rounds"

@@ -1,0 +1,149 @@
+#include "channels/ProjectTextures.h"
+
+#include <algorithm>
+#include <exception>
+#include <thread>
+
+namespace tovrel {
+
+namespace {
+
+// How many inputs are decoded at once, at most: enough for a project's usual four, and few enough
+// that their decoded texels fit in the address space together.
+const unsigned maxDecodingThreads = 4;
+
+} // namespace
+
+bool ProjectTextures::Stamp::operator==(const Stamp& other) const
+{
+    return present == other.present && CompareFileTime(&written, &other.written) == 0 && size == other.size;
+}
+
+ProjectTextures::Stamp ProjectTextures::stampOf(const std::string& file)
+{
+    Stamp stamp;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data)) {
+        stamp.present = true;
+        stamp.written = data.ftLastWriteTime;
+        stamp.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    }
+    return stamp;
+}
+
+std::vector<ProjectTextures::Stamp> ProjectTextures::stampsOf(const std::vector<std::string>& files)
+{
+    std::vector<Stamp> stamps;
+    for (const std::string& file : files)
+        stamps.push_back(stampOf(file));
+    return stamps;
+}
+
+bool ProjectTextures::load(const ShaderProject& project, const TextureSources& textureSources, std::string& error)
+{
+    release();
+    sources = textureSources;
+    limits = queryTextureLimits();
+    std::vector<Input> wanted;
+    for (std::size_t pass = 0; pass < project.passes.size(); ++pass) {
+        for (const ChannelInput& channelInput : project.passes[pass].inputs) {
+            if (!isTextureInput(channelInput.kind))
+                continue;
+            Input input;
+            input.pass = pass;
+            input.input = channelInput;
+            wanted.push_back(input);
+        }
+    }
+
+    // Decoding takes far longer than uploading: a few inputs at a time are decoded side by side,
+    // then uploaded in the project's order, which also makes the first failure the one reported.
+    const std::size_t batch = std::max(1u, std::min(maxDecodingThreads, std::thread::hardware_concurrency()));
+    for (std::size_t first = 0; first < wanted.size(); first += batch) {
+        const std::size_t count = std::min(batch, wanted.size() - first);
+        std::vector<DecodedTexture> decoded(count);
+        std::vector<std::string> errors(count);
+        std::vector<char> ok(count);
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < count; ++i)
+            threads.emplace_back([&, i] {
+                // A failure to allocate ends this input's load, not the process.
+                try {
+                    ok[i] = decodeChannelTexture(wanted[first + i].input, sources, limits, decoded[i], errors[i]);
+                } catch (const std::exception& failure) {
+                    errors[i] = "Cannot load \"" + wanted[first + i].input.source + "\": " + failure.what();
+                }
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        for (std::size_t i = 0; i < count; ++i) {
+            Input& input = wanted[first + i];
+            if (!ok[i] || !uploadChannelTexture(input.input, decoded[i], input.loaded, errors[i])) {
+                error = errors[i];
+                release();
+                return false;
+            }
+            input.stamps = stampsOf(input.loaded.files);
+            inputs.push_back(input);
+        }
+    }
+    return true;
+}
+
+void ProjectTextures::release()
+{
+    for (Input& input : inputs)
+        releaseChannelTexture(input.loaded.texture);
+    inputs.clear();
+}
+
+const ChannelTexture* ProjectTextures::find(std::size_t pass, int channel) const
+{
+    for (const Input& input : inputs) {
+        if (input.pass == pass && input.input.channel == channel)
+            return &input.loaded.texture;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> ProjectTextures::sourceFiles(const ShaderProject& project, const TextureSources& sources)
+{
+    std::vector<std::string> all;
+    for (const ProjectPass& pass : project.passes) {
+        for (const ChannelInput& input : pass.inputs) {
+            TextureLocation location;
+            std::string reason;
+            if (isTextureInput(input.kind) && locateTextureSource(input.source, sources, location, reason))
+                all.insert(all.end(), location.candidates.begin(), location.candidates.end());
+        }
+    }
+    return all;
+}
+
+bool ProjectTextures::reload(std::string& error)
+{
+    error.clear();
+    bool replaced = false;
+    for (Input& input : inputs) {
+        const std::vector<Stamp> now = stampsOf(input.loaded.files);
+        if (now == input.stamps)
+            continue;
+        LoadedTexture loaded;
+        std::string failure;
+        if (!loadChannelTexture(input.input, sources, limits, loaded, failure)) {
+            // Tried again only when the files change once more.
+            input.stamps = now;
+            if (error.empty())
+                error = failure;
+            continue;
+        }
+        releaseChannelTexture(input.loaded.texture);
+        // Stamped before the read: a save that fell in between is loaded at the next change.
+        input.stamps = loaded.files == input.loaded.files ? now : stampsOf(loaded.files);
+        input.loaded = loaded;
+        replaced = true;
+    }
+    return replaced;
+}
+
+} // namespace tovrel

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "channels/ChannelTextureLoader.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace tovrel {
+
+// The texture, cube map and volume inputs of a project's passes, loaded, and loaded again when
+// their files change while the program runs. A file that no longer loads keeps the texture that
+// was last loaded from it.
+class ProjectTextures {
+public:
+    ProjectTextures() = default;
+    ~ProjectTextures() = default;
+    ProjectTextures(const ProjectTextures&) = delete;
+    ProjectTextures& operator=(const ProjectTextures&) = delete;
+
+    // Loads every such input of every pass; what was loaded before is released first. False with
+    // the first failure's message (see loadChannelTexture), having loaded nothing. Needs the
+    // context current.
+    bool load(const ShaderProject& project, const TextureSources& sources, std::string& error);
+    // Deletes every texture; calling it again does nothing.
+    void release();
+
+    // The texture of `channel` of the pass at `pass` in the project's passes; null when that
+    // channel is not one of these inputs.
+    const ChannelTexture* find(std::size_t pass, int channel) const;
+
+    // Every file that the texture inputs of `project` may be read from, found or not: a file of
+    // one's own, or a media file in every folder searched (a cube map's other faces lie beside
+    // its first). The files whose folders to watch, with the shaders', so that a file saved, or
+    // put in place after a failure, is seen.
+    static std::vector<std::string> sourceFiles(const ShaderProject& project, const TextureSources& sources);
+
+    // After the watched folders changed: loads again each input one of whose files changed in
+    // time, size or presence since it was loaded. True when a texture was replaced (its name may
+    // differ; look it up again). `error` holds the first failure's message, or is empty when
+    // every changed input loaded; a failed input keeps its texture and is tried again at the next
+    // change.
+    bool reload(std::string& error);
+
+private:
+    // A file's last write time and size, or that it is not there.
+    struct Stamp {
+        bool present = false;
+        FILETIME written = {};
+        ULONGLONG size = 0;
+        bool operator==(const Stamp& other) const;
+    };
+
+    struct Input {
+        std::size_t pass = 0;
+        ChannelInput input;
+        LoadedTexture loaded;
+        std::vector<Stamp> stamps; // of loaded.files
+    };
+
+    static Stamp stampOf(const std::string& file);
+    static std::vector<Stamp> stampsOf(const std::vector<std::string>& files);
+
+    TextureSources sources;
+    TextureLimits limits;
+    std::vector<Input> inputs;
+};
+
+} // namespace tovrel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tovrel {
+
+// Where the files of a project's texture inputs are found. A source "/media/a/NAME" is a file of
+// the web playgrounds' media, NAME, looked for in order in each of `mediaFolders`, in "media\"
+// beside the project file, and in "Content\Media\" of the working directory. Any other source is
+// a path of one's own, relative to the project's folder (or absolute). Strings only: the caller
+// tries the candidates.
+struct TextureSources {
+    std::string projectFolder;             // "" or ending in a separator, as ShaderProject::folder
+    std::vector<std::string> mediaFolders; // --media, in the order given
+};
+
+struct TextureLocation {
+    bool media = false;
+    // The file's own name: NAME for media, the path's last part for a path of one's own.
+    std::string name;
+    // The paths to try, in order: one for a path of one's own.
+    std::vector<std::string> candidates;
+    // The folders searched for media, each ending in a separator, for the message when none has it.
+    std::vector<std::string> folders;
+};
+
+// Where `source` may be found. False with the reason (to follow the source's name, "is not ...")
+// for a source that names no plain file: an empty one, a media name with a folder in it, or a
+// device or \\?\ path, which a project has no business reading.
+bool locateTextureSource(const std::string& source, const TextureSources& sources, TextureLocation& location,
+                         std::string& reason);
+
+// "Cannot find texture "NAME": it is in none of "a\", "b\" and "c\"."
+std::string missingMediaMessage(const TextureLocation& location);
+
+} // namespace tovrel

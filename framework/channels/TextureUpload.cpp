@@ -1,0 +1,183 @@
+#include "channels/TextureUpload.h"
+
+#include "gl/GLErrors.h"
+
+#ifndef GL_MAX_3D_TEXTURE_SIZE
+#define GL_MAX_3D_TEXTURE_SIZE 0x8073
+#endif
+#ifndef GL_MAX_CUBE_MAP_TEXTURE_SIZE
+#define GL_MAX_CUBE_MAP_TEXTURE_SIZE 0x851C
+#endif
+#ifndef GL_RED
+#define GL_RED 0x1903
+#endif
+#ifndef GL_RG
+#define GL_RG 0x8227
+#endif
+#ifndef GL_R8
+#define GL_R8 0x8229
+#endif
+#ifndef GL_RG8
+#define GL_RG8 0x822B
+#endif
+#ifndef GL_R32F
+#define GL_R32F 0x822E
+#endif
+#ifndef GL_RG32F
+#define GL_RG32F 0x8230
+#endif
+#ifndef GL_RGB32F
+#define GL_RGB32F 0x8815
+#endif
+
+namespace tovrel {
+
+namespace {
+
+struct PixelFormat {
+    GLint internalFormat;
+    GLenum format;
+    GLenum type;
+};
+
+PixelFormat pixelFormatOf(const TextureData& data)
+{
+    static const GLenum formats[4] = {GL_RED, GL_RG, GL_RGB, GL_RGBA};
+    static const GLint bytes[4] = {GL_R8, GL_RG8, GL_RGB8, GL_RGBA8};
+    static const GLint floats[4] = {GL_R32F, GL_RG32F, GL_RGB32F, GL_RGBA32F};
+    const int index = data.channels - 1;
+    if (data.type == TexelType::float32)
+        return {floats[index], formats[index], GL_FLOAT};
+    return {bytes[index], formats[index], GL_UNSIGNED_BYTE};
+}
+
+void setSampler(GLenum target, const ChannelSampler& sampler, bool withDepth)
+{
+    GLint minify = GL_NEAREST;
+    GLint magnify = GL_NEAREST;
+    if (sampler.filter == TextureFilter::linear) {
+        minify = GL_LINEAR;
+        magnify = GL_LINEAR;
+    } else if (sampler.filter == TextureFilter::mipmap) {
+        minify = GL_LINEAR_MIPMAP_LINEAR;
+        magnify = GL_LINEAR;
+    }
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minify);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magnify);
+    const GLint wrap = sampler.wrap == TextureWrap::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
+    if (withDepth)
+        glTexParameteri(target, GL_TEXTURE_WRAP_R, wrap);
+}
+
+// Makes a texture object of `target` and binds it, with rows packed as TextureData keeps them.
+GLuint beginTexture(GLenum target)
+{
+    clearGLErrors();
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(target, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    return name;
+}
+
+// Builds the mipmaps once the levels are there, sets the sampler, unbinds, and hands the texture
+// over unless the driver flagged an error on the way.
+bool finishTexture(GLenum target, GLuint name, const ChannelSampler& sampler, bool withDepth, ChannelTexture& texture,
+                   std::string& reason, bool mipmapsMade = false)
+{
+    if (sampler.filter == TextureFilter::mipmap && !mipmapsMade)
+        glGenerateMipmap(target);
+    setSampler(target, sampler, withDepth);
+    glBindTexture(target, 0);
+    std::string error;
+    if (!noGLError("uploading it", error)) {
+        glDeleteTextures(1, &name);
+        reason = "cannot be uploaded: " + error;
+        return false;
+    }
+    texture.target = target;
+    texture.texture = name;
+    return true;
+}
+
+} // namespace
+
+TextureLimits queryTextureLimits()
+{
+    TextureLimits limits;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limits.maxSide2D);
+    glGetIntegerv(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &limits.maxSideCube);
+    glGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &limits.maxSide3D);
+    return limits;
+}
+
+bool uploadImageTexture(const TextureData& image, const ChannelSampler& sampler, ChannelTexture& texture,
+                        std::string& reason)
+{
+    const PixelFormat format = pixelFormatOf(image);
+    const GLuint name = beginTexture(GL_TEXTURE_2D);
+    glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, image.width, image.height, 0, format.format, format.type,
+                 image.bytes.data());
+    // An 8-bit image's mipmaps are made here: a software driver builds the blit for
+    // glGenerateMipmap at its first call, which takes longer than filtering the levels.
+    const bool mipmapsMade = sampler.filter == TextureFilter::mipmap && image.type == TexelType::unsignedByte;
+    if (mipmapsMade) {
+        TextureData level = image;
+        for (GLint n = 1; level.width > 1 || level.height > 1; ++n) {
+            level = halvedImage(level);
+            glTexImage2D(GL_TEXTURE_2D, n, format.internalFormat, level.width, level.height, 0, format.format,
+                         format.type, level.bytes.data());
+        }
+    }
+    if (!finishTexture(GL_TEXTURE_2D, name, sampler, false, texture, reason, mipmapsMade))
+        return false;
+    texture.resolution[0] = static_cast<float>(image.width);
+    texture.resolution[1] = static_cast<float>(image.height);
+    texture.resolution[2] = 1.0f;
+    return true;
+}
+
+bool uploadCubeMapTexture(const std::array<TextureData, 6>& faces, const ChannelSampler& sampler,
+                          ChannelTexture& texture, std::string& reason)
+{
+    const GLuint name = beginTexture(GL_TEXTURE_CUBE_MAP);
+    for (int face = 0; face < 6; ++face) {
+        const PixelFormat format = pixelFormatOf(faces[face]);
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, format.internalFormat, faces[face].width,
+                     faces[face].height, 0, format.format, format.type, faces[face].bytes.data());
+    }
+    ChannelSampler clamped = sampler;
+    clamped.wrap = TextureWrap::clamp;
+    if (!finishTexture(GL_TEXTURE_CUBE_MAP, name, clamped, true, texture, reason))
+        return false;
+    for (float& side : texture.resolution)
+        side = 0.0f;
+    return true;
+}
+
+bool uploadVolumeTexture(const TextureData& volume, const ChannelSampler& sampler, ChannelTexture& texture,
+                         std::string& reason)
+{
+    const PixelFormat format = pixelFormatOf(volume);
+    const GLuint name = beginTexture(GL_TEXTURE_3D);
+    glTexImage3D(GL_TEXTURE_3D, 0, format.internalFormat, volume.width, volume.height, volume.depth, 0, format.format,
+                 format.type, volume.bytes.data());
+    if (!finishTexture(GL_TEXTURE_3D, name, sampler, true, texture, reason))
+        return false;
+    texture.resolution[0] = static_cast<float>(volume.width);
+    texture.resolution[1] = static_cast<float>(volume.height);
+    texture.resolution[2] = static_cast<float>(volume.depth);
+    return true;
+}
+
+void releaseChannelTexture(ChannelTexture& texture)
+{
+    if (texture.texture == 0)
+        return;
+    glDeleteTextures(1, &texture.texture);
+    texture.texture = 0;
+}
+
+} // namespace tovrel
