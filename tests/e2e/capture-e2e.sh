@@ -43,26 +43,12 @@ time_shader='void mainImage(out vec4 O, in vec2 U)
 
 # run_folder: a new working directory for the program, in run_dir, with the shaders above.
 run_folder() {
-  run_dir=$(mktemp -d "$session_work/run.XXXX")
+  new_run_folder
   printf '%s\n' "$still_shader" >"$run_dir/still.frag"
   rate_shader 60 1 >"$run_dir/render.frag"
   rate_shader 30000 1001 >"$run_dir/ntsc.frag"
   printf '%s\n' "$time_shader" >"$run_dir/time.frag"
   printf '#version 130\nout vec4 colour;\nvoid main() { colour = vec4(1.0) }\n' >"$run_dir/broken.frag"
-}
-
-# render [VARIABLE=VALUE...] -- ARGUMENT...: runs Parvane.exe in run_dir to its end, keeping its
-# exit code in status and its standard error in $run_dir.err.
-render() {
-  local variables=()
-  while [ "$1" != -- ]; do
-    variables+=("$1")
-    shift
-  done
-  shift
-  status=0
-  (cd "$run_dir" && exec env "${variables[@]}" wine "$PARVANE_EXE" "$@") >"$run_dir.out" 2>"$run_dir.err" </dev/null ||
-    status=$?
 }
 
 # differing_pixels A B: how many pixels of the two pictures differ at all.

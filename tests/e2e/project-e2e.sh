@@ -42,17 +42,6 @@ void mainImage(out vec4 O, in vec2 U)
 GLSL
 }
 
-run_folder() {
-  run_dir=$(mktemp -d "$session_work/run.XXXX")
-}
-
-# render ARGUMENT...: runs Parvane.exe in run_dir to its end, keeping its exit code in status and
-# its standard error in $run_dir.err.
-render() {
-  status=0
-  (cd "$run_dir" && exec wine "$PARVANE_EXE" "$@") >"$run_dir.out" 2>"$run_dir.err" </dev/null || status=$?
-}
-
 # frame_is N WIDTHxHEIGHT COLOUR: frame N of the render in out\ is that colour, opaque, all over.
 frame_is() {
   local file
@@ -66,9 +55,9 @@ frame_is() {
 
 # A count past 255 needs the buffer's 32-bit floats; every frame adds exactly one.
 case_render_counter() {
-  run_folder
+  new_run_folder
   write_counter "$run_dir"
-  render --render 300 --size 8x4 --out out count.json
+  render -- --render 300 --size 8x4 --out out count.json
   [ "$status" = 0 ] || fail "exit code $status: $(cat "$run_dir.err")"
   frame_is 0 8x4 'rgb(1,0,200)'
   frame_is 255 8x4 'rgb(0,1,200)'
@@ -80,7 +69,7 @@ case_render_counter() {
 # after A, A's frame 5. The Common pass gives both buffers the number they write. A video that
 # Image reads is not played: its channel reads (0, 0, 0, 1), and a line says so.
 case_render_each_other() {
-  run_folder
+  new_run_folder
   cat >"$run_dir/pair.json" <<JSON
 {"ver": "0.1", "renderpass": [
   {"type": "common", "name": "Common", "inputs": [], "outputs": [],
@@ -96,7 +85,7 @@ case_render_each_other() {
    "code": "void mainImage(out vec4 O, in vec2 U) { vec4 a = texelFetch(iChannel0, ivec2(U), 0); vec4 b = texelFetch(iChannel1, ivec2(U), 0); vec4 e = texelFetch(iChannel2, ivec2(0), 0); O = vec4(a.g, a.b, b.g, 0.0) / 255.0 + 100.0 / 255.0 + vec4(e.rgb, 1.0 - e.a) * 50.0 / 255.0; }"}
 ]}
 JSON
-  render --render 6 --size 2x2 --out out pair.json
+  render -- --render 6 --size 2x2 --out out pair.json
   [ "$status" = 0 ] || fail "exit code $status: $(cat "$run_dir.err")"
   frame_is 0 2x2 'rgb(100,100,100)'
   frame_is 5 2x2 'rgb(104,104,105)'
@@ -105,7 +94,7 @@ JSON
 
 # The API's form and an array holding the page's draw the same frames as the page's form.
 case_render_forms() {
-  run_folder
+  new_run_folder
   write_counter "$run_dir"
   local passes
   passes=$(sed -n '/"renderpass"/,$p' "$run_dir/count.json" | sed '1s/^.*"renderpass": //; $d')
@@ -113,7 +102,7 @@ case_render_forms() {
   printf '[%s]\n' "$(cat "$run_dir/count.json")" >"$run_dir/array.json"
   local form
   for form in count api array; do
-    render --render 3 --size 4x2 --out "out\\$form" "$form.json"
+    render -- --render 3 --size 4x2 --out "out\\$form" "$form.json"
     [ "$status" = 0 ] || fail "$form: exit code $status: $(cat "$run_dir.err")"
   done
   diff -r "$run_dir/out/count" "$run_dir/out/api" >/dev/null || fail "the API's form drew other frames"
@@ -125,7 +114,7 @@ case_render_forms() {
 # Each failure ends the render with exit code 1 and a message that names the file and the place;
 # nothing is written.
 case_render_failures() {
-  run_folder
+  new_run_folder
   write_counter "$run_dir"
   local good_image
   good_image='{"type": "image", "name": "Image", "inputs": [], "outputs": [], "code": "void mainImage(out vec4 O, vec2 U) { O = vec4(1.0); }"}'
@@ -134,7 +123,7 @@ case_render_failures() {
     [ -n "$expected" ] || continue
     printf '%s\n' "$json" >"$run_dir/bad.json"
     rm -rf "$run_dir/out"
-    render --render 2 --size 4x4 --out out bad.json
+    render -- --render 2 --size 4x4 --out out bad.json
     [ "$status" = 1 ] || fail "$expected: exit code $status: $(cat "$run_dir.err")"
     grep -qF -- "$expected" "$run_dir.err" || fail "no \"$expected\" in: $(cat "$run_dir.err")"
     [ ! -e "$run_dir/out" ] || fail "$expected: the output folder was made"
@@ -151,7 +140,7 @@ CASES
 # Full screen and back with program time paused: the larger buffer holds the count in its lower
 # left corner, where the window was, and 0 elsewhere; back in the window, the count is everywhere.
 case_full_screen_and_back() {
-  run_folder
+  new_run_folder
   write_counter "$run_dir"
   parvane_start "$run_dir" -- count.json
   wait_for_window
@@ -173,7 +162,7 @@ case_full_screen_and_back() {
 # In the window: paused, then restarted, the count starts again from 0 and stays at 1; F12 saves
 # the picture as shown.
 case_restart_and_screenshot() {
-  run_folder
+  new_run_folder
   write_counter "$run_dir"
   parvane_start "$run_dir" -- count.json
   wait_for_window
@@ -206,7 +195,7 @@ window_title_is() {
 # A save of a pass's file or of the project builds the project again: the picture follows it; a
 # failure keeps the last good picture and names the place in the title, until it is mended.
 case_live_edit_pass_file() {
-  run_folder
+  new_run_folder
   write_counter "$run_dir"
   printf 'void mainImage(out vec4 O, in vec2 U)\n{\n    O = vec4(0.0, 1.0, 0.0, 1.0);\n}\n' >"$run_dir/image.glsl"
   parvane_start "$run_dir" -- count.json
@@ -234,7 +223,7 @@ case_live_edit_pass_file() {
 
 # A pass that reads the keyboard sees a key held (Space) while it is down.
 case_keyboard() {
-  run_folder
+  new_run_folder
   cat >"$run_dir/keys.json" <<'JSON'
 {"renderpass": [{"type": "image", "outputs": [],
   "inputs": [{"id": "4dXGRr", "channel": 1, "type": "keyboard", "filepath": "/presets/tex00.jpg"}],

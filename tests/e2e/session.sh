@@ -103,6 +103,25 @@ expect_exit_code() {
   [ "$exit_code" = "$1" ] || fail "exit code $exit_code, expected $1"
 }
 
+# new_run_folder: a new, empty working directory for the program, in run_dir.
+new_run_folder() {
+  run_dir=$(mktemp -d "$session_work/run.XXXX")
+}
+
+# render [VARIABLE=VALUE...] -- ARGUMENT...: runs Parvane.exe in run_dir to its end, keeping its
+# exit code in status, its standard output in $run_dir.out and its standard error in $run_dir.err.
+render() {
+  local variables=()
+  while [ "$1" != -- ]; do
+    variables+=("$1")
+    shift
+  done
+  shift
+  status=0
+  (cd "$run_dir" && exec env "${variables[@]}" wine "$PARVANE_EXE" "$@") >"$run_dir.out" 2>"$run_dir.err" </dev/null ||
+    status=$?
+}
+
 parvane_ended() {
   ! kill -0 "$parvane_pid" 2>/dev/null
 }

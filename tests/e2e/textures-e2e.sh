@@ -13,17 +13,6 @@ title="OpenGL 3 - Parvane"
 # What a shader draws when one of its checks fails: a colour that no picture here holds.
 failed='vec4(7.0, 7.0, 7.0, 255.0) / 255.0'
 
-run_folder() {
-  run_dir=$(mktemp -d "$session_work/run.XXXX")
-}
-
-# render ARGUMENT...: runs Parvane.exe in run_dir to its end, keeping its exit code in status and
-# its standard error in $run_dir.err.
-render() {
-  status=0
-  (cd "$run_dir" && exec wine "$PARVANE_EXE" "$@") >"$run_dir.out" 2>"$run_dir.err" </dev/null || status=$?
-}
-
 rendered() {
   [ "$status" = 0 ] || fail "exit code $status: $(cat "$run_dir.err")"
 }
@@ -80,18 +69,18 @@ side_by_side="void mainImage(out vec4 O, in vec2 U) { ivec2 p = ivec2(U); bool s
 # With vflip the picture's bottom row is texel row 0, so texels drawn at their own pixels show it
 # upright; without, upside down. A GIF reads as its PNG does.
 case_render_image() {
-  run_folder
+  new_run_folder
   write_picture
   image_project "$run_dir/flip.json" "$side_by_side" "$(texture_input 0 picture.png true)" \
     "$(texture_input 1 picture.png false)"
-  render --render 1 --size 8x2 --out out flip.json
+  render -- --render 1 --size 8x2 --out out flip.json
   rendered
   convert "$run_dir/picture.png" \( "$run_dir/picture.png" -flip \) +append "$session_work/flip.png"
   frame_matches "$session_work/flip.png"
 
   rm -r "$run_dir/out"
   image_project "$run_dir/gif.json" "$side_by_side" "$(texture_input 0 picture.gif)" "$(texture_input 1 picture.png)"
-  render --render 1 --size 8x2 --out out gif.json
+  render -- --render 1 --size 8x2 --out out gif.json
   rendered
   convert "$run_dir/picture.png" "$run_dir/picture.png" +append "$session_work/twice.png"
   frame_matches "$session_work/twice.png"
@@ -103,7 +92,7 @@ first_texel="void mainImage(out vec4 O, in vec2 U) { O = texelFetch(iChannel0, i
 # A /media/a/ file is looked for in each --media folder, then in media\ beside the project, then
 # in Content\Media\ of the working directory; in none of them, the message names them all.
 case_render_media_folders() {
-  run_folder
+  new_run_folder
   mkdir -p "$run_dir/extra" "$run_dir/project/media" "$run_dir/Content/Media"
   image_project "$run_dir/project/dot.json" "$first_texel" "$(texture_input 0 /media/a/dot.png)"
   solid "$run_dir/extra/dot.png" 1x1 'rgb(200,0,0)'
@@ -113,7 +102,7 @@ case_render_media_folders() {
   while read -r colour arguments; do
     rm -rf "$run_dir/out"
     # shellcheck disable=SC2086
-    render --render 1 --size 2x2 --out out $arguments 'project\dot.json'
+    render -- --render 1 --size 2x2 --out out $arguments 'project\dot.json'
     rendered
     frame_is "$colour"
   done <<'CASES'
@@ -123,13 +112,13 @@ rgb(0,200,0)
 CASES
   rm "$run_dir/project/media/dot.png"
   rm -rf "$run_dir/out"
-  render --render 1 --size 2x2 --out out 'project\dot.json'
+  render -- --render 1 --size 2x2 --out out 'project\dot.json'
   rendered
   frame_is 'rgb(0,0,200)'
 
   rm "$run_dir/Content/Media/dot.png" "$run_dir/extra/dot.png"
   rm -rf "$run_dir/out"
-  render --render 1 --size 2x2 --out out --media extra --media 'other\' 'project\dot.json'
+  render -- --render 1 --size 2x2 --out out --media extra --media 'other\' 'project\dot.json'
   [ "$status" = 1 ] || fail "exit code $status, expected 1"
   grep -qxF 'Cannot find texture "dot.png": it is in none of "extra\", "other\", "project\media\" and "Content\Media\".' \
     "$run_dir.err" || fail "message: $(cat "$run_dir.err")"
@@ -139,11 +128,11 @@ CASES
 # A standard noise texture whose file is not there is drawn from its generated stand-in of the
 # same size and channels, with one line on the error stream.
 case_render_noise_stand_in() {
-  run_folder
+  new_run_folder
   local name=0c7bf5fe9462d5bffbd11126e82908e39be3ce56220d900f633d58fb432e56f5.png
   image_project "$run_dir/noise.json" "void mainImage(out vec4 O, in vec2 U) { float first = texelFetch(iChannel0, ivec2(0), 0).r; bool varies = false; bool grey = true; for (int x = 0; x < 16; ++x) { vec4 t = texelFetch(iChannel0, ivec2(x, 0), 0); varies = varies || t.r != first; grey = grey && t.g == 0.0 && t.b == 0.0; } O = varies && grey && iChannelResolution[0] == vec3(256.0, 256.0, 1.0) ? vec4(0.0, 1.0, 0.0, 1.0) : $failed; }" \
     "$(texture_input 0 "/media/a/$name")"
-  render --render 2 --size 2x2 --out out noise.json
+  render -- --render 2 --size 2x2 --out out noise.json
   rendered
   frame_is lime
   local lines
@@ -169,7 +158,7 @@ write_volume() {
 # declared by its kind and reporting its size; a shader with
 # its own #version declares iChannel2 itself and reads the same picture on it.
 case_render_command_line_channels() {
-  run_folder
+  new_run_folder
   write_picture
   write_volume "$run_dir/volume.bin"
   local face colour=(red lime blue yellow cyan magenta)
@@ -190,7 +179,7 @@ void mainImage(out vec4 O, in vec2 U)
     O = sizes && volume && cube && keyboard ? texelFetch(iChannel0, ivec2(U), 0) : $failed;
 }
 GLSL
-  render --render 1 --size 4x2 --out out --channel0 picture.png --channel1 keyboard --channel2 volume.bin \
+  render -- --render 1 --size 4x2 --out out --channel0 picture.png --channel1 keyboard --channel2 volume.bin \
     --channel3 cube:face.png channels.frag
   rendered
   frame_matches "$run_dir/picture.png"
@@ -198,7 +187,7 @@ GLSL
   rm -r "$run_dir/out"
   printf '#version 330\nuniform sampler2D iChannel2;\nout vec4 colour;\nvoid main() { colour = texelFetch(iChannel2, ivec2(gl_FragCoord.xy), 0); }\n' \
     >"$run_dir/own.frag"
-  render --render 1 --size 4x2 --out out --channel2 picture.png own.frag
+  render -- --render 1 --size 4x2 --out out --channel2 picture.png own.frag
   rendered
   frame_matches "$run_dir/picture.png"
 }
@@ -206,7 +195,7 @@ GLSL
 # Bad texture files end the render with exit code 1 and a message naming the file and the reason;
 # --channelN with a project is a command-line error, exit code 2. Nothing is written.
 case_render_failures() {
-  run_folder
+  new_run_folder
   printf 'not a picture\n' >"$run_dir/text.png"
   image_project "$run_dir/bad.json" "$first_texel" "$(texture_input 0 text.png)"
   image_project "$run_dir/gone.json" "$first_texel" "$(texture_input 2 'pictures/gone.png')"
@@ -217,7 +206,7 @@ case_render_failures() {
     [ -n "$code" ] || continue
     rm -rf "$run_dir/out"
     # shellcheck disable=SC2086
-    render --render 1 --size 2x2 --out out $arguments
+    render -- --render 1 --size 2x2 --out out $arguments
     [ "$status" = "$code" ] || fail "$arguments: exit code $status, expected $code: $(cat "$run_dir.err")"
     head -n 1 "$run_dir.err" | grep -qxF -- "$expected" || fail "$arguments: message: $(cat "$run_dir.err")"
     [ ! -e "$run_dir/out" ] || fail "$arguments: the output folder was made"
@@ -231,7 +220,7 @@ CASES
 
 # At start-up in the window, a texture that does not load is the failure box's message.
 case_failure_box() {
-  run_folder
+  new_run_folder
   image_project "$run_dir/gone.json" "$first_texel" "$(texture_input 0 gone.png)"
   parvane_start "$run_dir" -- gone.json
   wait_until 20 "box \"GL3Application Unhandled Exception\"" probe box-rect >/dev/null
@@ -250,7 +239,7 @@ window_title_is() {
 # loaded again and drawn; a save that does not load keeps the last good texture and says why in
 # the title, until a good one is saved.
 case_live_save() {
-  run_folder
+  new_run_folder
   mkdir "$run_dir/pictures"
   solid "$run_dir/pictures/colour.png" 2x2 red
   image_project "$run_dir/live.json" "void mainImage(out vec4 O, in vec2 U) { O = texture(iChannel0, vec2(0.5)); }" \
@@ -276,7 +265,7 @@ case_live_save() {
 
 # --channel0 keyboard gives a fragment shader alone the keyboard texture: a key held shows in it.
 case_keyboard_channel() {
-  run_folder
+  new_run_folder
   printf 'void mainImage(out vec4 O, in vec2 U) { O = texelFetch(iChannel0, ivec2(32, 0), 0).r > 0.5 ? vec4(0, 1, 0, 1) : vec4(0, 0, 1, 1); }\n' \
     >"$run_dir/keys.frag"
   parvane_start "$run_dir" -- --channel0 keyboard keys.frag
