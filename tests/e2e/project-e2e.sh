@@ -224,22 +224,12 @@ case_live_edit_pass_file() {
 # A pass that reads the keyboard sees a key held (Space) while it is down.
 case_keyboard() {
   new_run_folder
-  cat >"$run_dir/keys.json" <<'JSON'
+  cat >"$run_dir/keys.json" <<JSON
 {"renderpass": [{"type": "image", "outputs": [],
   "inputs": [{"id": "4dXGRr", "channel": 1, "type": "keyboard", "filepath": "/presets/tex00.jpg"}],
-  "code": "void mainImage(out vec4 O, vec2 U) { O = texelFetch(iChannel1, ivec2(32, 0), 0).r > 0.5 ? vec4(0, 1, 0, 1) : vec4(0, 0, 1, 1); }"}]}
+  "code": "$(space_key_shader 1)"}]}
 JSON
-  parvane_start "$run_dir" -- keys.json
-  wait_for_window
-  activate_parvane
-  local area="$client"
-  wait_for_area "$area" "$blue"
-  xdotool keydown space
-  wait_for_area "$area" "$green"
-  xdotool keyup space
-  wait_for_area "$area" "$blue"
-  hold_keys Escape
-  expect_exit_code 0
+  space_shows_in_window "$run_dir" -- keys.json
 }
 
 title_names() {

@@ -103,6 +103,28 @@ expect_exit_code() {
   [ "$exit_code" = "$1" ] || fail "exit code $exit_code, expected $1"
 }
 
+# A fragment shader that reads the keyboard on channel CHANNEL: green while Space is held, blue
+# otherwise.
+space_key_shader() {
+  printf 'void mainImage(out vec4 O, in vec2 U) { O = texelFetch(iChannel%s, ivec2(32, 0), 0).r > 0.5 ? vec4(0, 1, 0, 1) : vec4(0, 0, 1, 1); }' "$1"
+}
+
+# space_shows_in_window DIR ARGUMENT...: Parvane.exe, started in DIR with the arguments, draws
+# blue, green while Space is held and blue again once it is let go; Esc then ends it.
+space_shows_in_window() {
+  parvane_start "$@"
+  wait_for_window
+  activate_parvane
+  local area="$client"
+  wait_for_area "$area" "$blue"
+  xdotool keydown space
+  wait_for_area "$area" "$green"
+  xdotool keyup space
+  wait_for_area "$area" "$blue"
+  hold_keys Escape
+  expect_exit_code 0
+}
+
 # new_run_folder: a new, empty working directory for the program, in run_dir.
 new_run_folder() {
   run_dir=$(mktemp -d "$session_work/run.XXXX")

@@ -266,19 +266,8 @@ case_live_save() {
 # --channel0 keyboard gives a fragment shader alone the keyboard texture: a key held shows in it.
 case_keyboard_channel() {
   new_run_folder
-  printf 'void mainImage(out vec4 O, in vec2 U) { O = texelFetch(iChannel0, ivec2(32, 0), 0).r > 0.5 ? vec4(0, 1, 0, 1) : vec4(0, 0, 1, 1); }\n' \
-    >"$run_dir/keys.frag"
-  parvane_start "$run_dir" -- --channel0 keyboard keys.frag
-  wait_for_window
-  activate_parvane
-  local area="$client"
-  wait_for_area "$area" "$blue"
-  xdotool keydown space
-  wait_for_area "$area" "$green"
-  xdotool keyup space
-  wait_for_area "$area" "$blue"
-  hold_keys Escape
-  expect_exit_code 0
+  space_key_shader 0 >"$run_dir/keys.frag"
+  space_shows_in_window "$run_dir" -- --channel0 keyboard keys.frag
 }
 
 case $session_name in
