@@ -215,8 +215,9 @@ shader. Paths are relative to the working directory. A vertex shader gets the qu
 to 1, in the input vec2 PositionNDC (one without it must place them itself, from gl_VertexID). A
 fragment shader without a #version may be written for the web playgrounds: one with
 mainImage(out vec4, in vec2) and no main, or one in the WebGL 1 form (gl_FragColor, texture2D,
-varying). Saving a shader or a texture while the program runs reloads it.
-A FRAGMENT path ending in .json is a playground project (a JSON export), given without a VERTEX.
+varying). A FRAGMENT path ending in .json is a playground project (a JSON export of its passes:
+Buffer A to D, Common, Cube A, Image), given without a VERTEX. Saving a shader, a project, a pass
+file or a texture while the program runs reloads it.
 
 Options:
   --help                  this text
@@ -254,6 +255,12 @@ Inputs a shader may declare (uniforms):
   vec2  u_resolution  iResolution.xy
   float u_time        iTime
   vec2  u_mouse       the cursor, button or not
+In the mainImage form and in a project's passes, also:
+  sampler2D iChannel0 to iChannel3   what each channel reads (samplerCube for a cube map,
+                      sampler3D for a volume; an empty channel reads 0, 0, 0, 1)
+  vec3  iChannelResolution[4]  each channel's size in texels
+  float iChannelTime[4]        0
+  float iSampleRate            44100
 )";
     return usage;
 }
