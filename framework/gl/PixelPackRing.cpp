@@ -31,10 +31,12 @@ bool PixelPackRing::create(int width, int height, int depth, std::string& error)
 bool PixelPackRing::start(GLuint source, std::string& error)
 {
     // An error flagged by the drawing means the picture is not what was drawn.
-    bool started = noGLError("drawing the picture", error) && slotAfterOldest(pendingCount).target.resolveFrom(source, error);
+    bool started = noGLError("drawing the picture", error) &&
+                   slotAfterOldest(pendingCount).target.resolveFrom(source, error);
     if (started) {
-        // A driver that draws on the processor starts on what it was given only when it is
-        // flushed: it draws this picture while the one before is copied.
+        // Mesa's llvmpipe draws what it was given only once that is flushed, and copies pixels
+        // into a buffer at once, on this thread: flushed first, it draws this picture while the
+        // one before is copied.
         glFlush();
         if (newestUnread)
             readIntoBuffer(slotAfterOldest(pendingCount - 1));
@@ -50,7 +52,7 @@ bool PixelPackRing::take(std::uint8_t* pixels, std::string& error)
 {
     const Slot& slot = slots[static_cast<std::size_t>(oldest)];
     if (pendingCount == 1 && newestUnread) {
-        // The last picture: there is no next one to wait for.
+        // The newest picture, taken before another was started (the last of a sequence).
         GLint reading = 0;
         glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
         readIntoBuffer(slot);
@@ -58,7 +60,8 @@ bool PixelPackRing::take(std::uint8_t* pixels, std::string& error)
         newestUnread = false;
     }
     glBindBuffer(GL_PIXEL_PACK_BUFFER, slot.buffer);
-    const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(frameBytes()), GL_MAP_READ_BIT);
+    const void* mapped =
+        glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(frameBytes()), GL_MAP_READ_BIT);
     if (mapped != nullptr) {
         std::memcpy(pixels, mapped, frameBytes());
         glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
@@ -73,6 +76,11 @@ bool PixelPackRing::take(std::uint8_t* pixels, std::string& error)
         return false;
     }
     return true;
+}
+
+PixelPackRing::Slot& PixelPackRing::slotAfterOldest(int count)
+{
+    return slots[static_cast<std::size_t>((oldest + count) % static_cast<int>(slots.size()))];
 }
 
 void PixelPackRing::readIntoBuffer(const Slot& slot) const

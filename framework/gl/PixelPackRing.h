@@ -53,7 +53,8 @@ private:
 
     // Starts copying the slot's renderbuffer into its buffer.
     void readIntoBuffer(const Slot& slot) const;
-    Slot& slotAfterOldest(int count) { return slots[static_cast<std::size_t>((oldest + count) % static_cast<int>(slots.size()))]; }
+    // The slot `count` places after the oldest picture's.
+    Slot& slotAfterOldest(int count);
     std::size_t frameBytes() const;
 
     std::vector<Slot> slots;
