@@ -14,10 +14,13 @@ std::string cannotWrite(const std::string& path, const std::string& reason)
     return "Cannot write \"" + path + "\": " + reason;
 }
 
+// One for each processor but one, which is left to the thread that draws; more than the writer
+// holds images would have none to encode.
 unsigned defaultThreads()
 {
     const unsigned processors = std::thread::hardware_concurrency();
-    return std::min(4u, std::max(1u, processors > 1 ? processors - 1 : 1u));
+    const unsigned most = static_cast<unsigned>(ImageWriter::capacity);
+    return std::min(most, std::max(1u, processors > 1 ? processors - 1 : 1u));
 }
 
 } // namespace
@@ -115,6 +118,8 @@ void ImageWriter::addResult(WriteResult result)
 
 void ImageWriter::work()
 {
+    // Kept from one image to the next, so that its memory is mapped in once (see EncodeFunction).
+    std::vector<std::uint8_t> file;
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
         jobQueued.wait(lock, [this] { return !queue.empty() || finishing; });
@@ -125,7 +130,7 @@ void ImageWriter::work()
         ++inProgress;
 
         lock.unlock();
-        std::vector<std::uint8_t> file;
+        file.clear();
         std::string reason;
         bool encoded = false;
         try {
@@ -160,7 +165,6 @@ void ImageWriter::work()
                     result.error = cannotWrite(job.path, failure.what());
                 }
             }
-            file = std::vector<std::uint8_t>();
             lock.lock();
 
             const bool failed = !result.error.empty();

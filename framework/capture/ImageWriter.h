@@ -45,14 +45,15 @@ class ImageWriter {
 public:
     static constexpr std::size_t capacity = 8;
 
-    // Turns an image into a file's bytes; false with the reason when it cannot.
+    // Turns an image into a file's bytes; false with the reason when it cannot. `file` comes
+    // empty, but with the room of the thread's file before, which it may use as working space.
     using EncodeFunction = std::function<bool(const Image& image, std::vector<std::uint8_t>& file, std::string& error)>;
     // Writes the bytes at a path; false with a message naming the path when it cannot.
     using StoreFunction =
         std::function<bool(const std::string& path, const std::vector<std::uint8_t>& file, std::string& error)>;
 
     // PNG files by default (encodePng, writeWholeFile), with one encoding thread for each
-    // processor but one, from one to four.
+    // processor but one, from one to `capacity`.
     explicit ImageWriter(WriterMode writerMode, EncodeFunction encoder = encodePng,
                          StoreFunction storer = writeWholeFile, unsigned threadsWanted = 0);
     // Finishes, if finish() has not been called.

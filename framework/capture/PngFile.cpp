@@ -37,11 +37,11 @@ bool findPngEncoder(CLSID& encoder)
 }
 
 // The image as 24-bit rows, top row first, each padded to whole 32-bit words as GDI+ wants its
-// strides. Handing GDI+ 32-bit pixels instead would leave the choice of an alpha channel to its
-// encoder.
-std::vector<std::uint8_t> topDownRgbRows(const Image& image, int stride)
+// strides, into `rows`. Handing GDI+ 32-bit pixels instead would leave the choice of an alpha
+// channel to its encoder.
+void topDownRgbRows(const Image& image, int stride, std::vector<std::uint8_t>& rows)
 {
-    std::vector<std::uint8_t> rows(static_cast<std::size_t>(stride) * image.height);
+    rows.resize(static_cast<std::size_t>(stride) * image.height);
     const std::size_t sourceStride = static_cast<std::size_t>(image.width) * 4;
     for (int y = 0; y < image.height; ++y) {
         const std::uint8_t* source = image.pixels.data() + sourceStride * (image.height - 1 - y);
@@ -52,7 +52,6 @@ std::vector<std::uint8_t> topDownRgbRows(const Image& image, int stride)
             target[2] = source[2];
         }
     }
-    return rows;
 }
 
 // What the stream holds, from its start.
@@ -91,24 +90,29 @@ bool encodePng(const Image& image, std::vector<std::uint8_t>& png, std::string& 
         return false;
     }
 
-    const int stride = (image.width * 3 + 3) & ~3;
-    std::vector<std::uint8_t> rows = topDownRgbRows(image, stride);
-    Gdiplus::Bitmap bitmap(image.width, image.height, stride, PixelFormat24bppRGB, rows.data());
-    if (bitmap.GetLastStatus() != Gdiplus::Ok) {
-        error = statusText(bitmap.GetLastStatus());
-        return false;
-    }
-
     IStream* stream = nullptr;
     if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream))) {
         error = "No memory for the PNG file.";
         return false;
     }
-    const Gdiplus::Status saved = bitmap.Save(stream, &encoder, nullptr);
+    // The rows are made in the file's own buffer, which an image writer keeps from one image to
+    // the next: a new block of this size would cost more to map in than the rows cost to make.
+    // The file's bytes take their place once the encoder is done with them.
+    const int stride = (image.width * 3 + 3) & ~3;
+    topDownRgbRows(image, stride, png);
+    Gdiplus::Status saved = Gdiplus::Ok;
+    {
+        Gdiplus::Bitmap bitmap(image.width, image.height, stride, PixelFormat24bppRGB, png.data());
+        saved = bitmap.GetLastStatus();
+        if (saved == Gdiplus::Ok)
+            saved = bitmap.Save(stream, &encoder, nullptr);
+    }
     const bool done = saved == Gdiplus::Ok && streamBytes(stream, png);
     stream->Release();
-    if (!done)
+    if (!done) {
+        png.clear();
         error = saved != Gdiplus::Ok ? statusText(saved) : "The encoded PNG could not be read from memory.";
+    }
     return done;
 }
 

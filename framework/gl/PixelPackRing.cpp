@@ -9,12 +9,14 @@ namespace tovrel {
 bool PixelPackRing::create(int width, int height, int depth, std::string& error)
 {
     release();
-    if (!target.create(width, height, 0, "the read-back buffer", error))
-        return false;
-    buffers.assign(static_cast<std::size_t>(depth), 0);
-    glGenBuffers(depth, buffers.data());
-    for (GLuint buffer : buffers) {
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+    slots.resize(static_cast<std::size_t>(depth));
+    for (Slot& slot : slots) {
+        if (!slot.target.create(width, height, 0, "the read-back buffer", error)) {
+            release();
+            return false;
+        }
+        glGenBuffers(1, &slot.buffer);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, slot.buffer);
         glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(frameBytes()), nullptr, GL_STREAM_READ);
     }
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
@@ -29,15 +31,18 @@ bool PixelPackRing::create(int width, int height, int depth, std::string& error)
 bool PixelPackRing::start(GLuint source, std::string& error)
 {
     // An error flagged by the drawing means the picture is not what was drawn.
-    bool started = noGLError("drawing the picture", error) && target.resolveFrom(source, error);
+    bool started = noGLError("drawing the picture", error) &&
+                   slotAfterOldest(pendingCount).target.resolveFrom(source, error);
     if (started) {
-        const int next = (oldest + pendingCount) % static_cast<int>(buffers.size());
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, buffers[static_cast<std::size_t>(next)]);
-        target.readPixels(nullptr);
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        // Mesa's llvmpipe draws what it was given only once that is flushed, and copies pixels
+        // into a buffer at once, on this thread: flushed first, it draws this picture while the
+        // one before is copied.
+        glFlush();
+        if (newestUnread)
+            readIntoBuffer(slotAfterOldest(pendingCount - 1));
+        newestUnread = true;
+        ++pendingCount;
         started = noGLError("reading the picture back", error);
-        if (started)
-            ++pendingCount;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, source);
     return started;
@@ -45,14 +50,24 @@ bool PixelPackRing::start(GLuint source, std::string& error)
 
 bool PixelPackRing::take(std::uint8_t* pixels, std::string& error)
 {
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffers[static_cast<std::size_t>(oldest)]);
-    const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(frameBytes()), GL_MAP_READ_BIT);
+    const Slot& slot = slots[static_cast<std::size_t>(oldest)];
+    if (pendingCount == 1 && newestUnread) {
+        // The newest picture, taken before another was started (the last of a sequence).
+        GLint reading = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
+        readIntoBuffer(slot);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+        newestUnread = false;
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, slot.buffer);
+    const void* mapped =
+        glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(frameBytes()), GL_MAP_READ_BIT);
     if (mapped != nullptr) {
         std::memcpy(pixels, mapped, frameBytes());
         glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
     }
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    oldest = (oldest + 1) % static_cast<int>(buffers.size());
+    oldest = (oldest + 1) % static_cast<int>(slots.size());
     --pendingCount;
     if (!noGLError("reading the picture back", error))
         return false;
@@ -63,20 +78,35 @@ bool PixelPackRing::take(std::uint8_t* pixels, std::string& error)
     return true;
 }
 
+PixelPackRing::Slot& PixelPackRing::slotAfterOldest(int count)
+{
+    return slots[static_cast<std::size_t>((oldest + count) % static_cast<int>(slots.size()))];
+}
+
+void PixelPackRing::readIntoBuffer(const Slot& slot) const
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, slot.target.framebuffer);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, slot.buffer);
+    slot.target.readPixels(nullptr);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+}
+
 void PixelPackRing::release()
 {
-    if (!buffers.empty()) {
-        glDeleteBuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
-        buffers.clear();
+    for (Slot& slot : slots) {
+        if (slot.buffer != 0)
+            glDeleteBuffers(1, &slot.buffer);
+        slot.target.release();
     }
+    slots.clear();
     oldest = 0;
     pendingCount = 0;
-    target.release();
+    newestUnread = false;
 }
 
 std::size_t PixelPackRing::frameBytes() const
 {
-    return static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height) * 4;
+    return static_cast<std::size_t>(width()) * static_cast<std::size_t>(height()) * 4;
 }
 
 } // namespace tovrel

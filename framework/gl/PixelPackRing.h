@@ -8,12 +8,13 @@
 
 namespace tovrel {
 
-// Reads a sequence of pictures back without waiting for each: the samples of a picture are
-// resolved into a single-sample GL_RGBA8 renderbuffer, glReadPixels copies that into the next
-// of a ring of pixel buffer objects and returns at once, and the pixels are taken out only when
-// the ring is full, by when the driver has long finished that picture and is drawing the next
-// ones. The pixels are those of PixelReadback, byte for byte. Needs the rendering context current;
-// released explicitly, never by the destructor.
+// Reads a sequence of pictures back without waiting for each. The samples of a picture are
+// resolved into a single-sample GL_RGBA8 renderbuffer of its own, and glReadPixels copies that
+// into a pixel buffer object when the next picture has been started: a driver that draws on the
+// processor (Mesa's llvmpipe) makes that copy at once, and so makes it while it draws the next
+// picture instead of waiting for this one. The pixels are taken out only when the ring is full,
+// by when the driver has long finished them. They are those of PixelReadback, byte for byte.
+// Needs the rendering context current; released explicitly, never by the destructor.
 class PixelPackRing {
 public:
     PixelPackRing() = default;
@@ -22,34 +23,46 @@ public:
     PixelPackRing(const PixelPackRing&) = delete;
     PixelPackRing& operator=(const PixelPackRing&) = delete;
 
-    // Makes the renderbuffer and `depth` buffers of width x height pixels. False with a message
+    // Makes `depth` renderbuffers and buffers of width x height pixels. False with a message
     // when the driver flags an error or refuses the framebuffer; nothing is left made then.
     bool create(int width, int height, int depth, std::string& error);
     // Starts reading the picture drawn into framebuffer `source`, which is bound again afterwards.
     // False with a message when the driver has flagged an error since the flags were last read
-    // (the drawing's: read them before drawing) or flags one now. Needs a buffer free: !full().
+    // (the drawing's: read them before drawing) or flags one now. Needs a place free: !full().
     bool start(GLuint source, std::string& error);
     // Pictures started and not taken yet.
     int pending() const { return pendingCount; }
-    bool full() const { return pendingCount == static_cast<int>(buffers.size()); }
+    bool full() const { return pendingCount == static_cast<int>(slots.size()); }
     // The oldest picture started: its pixels, as an Image holds them, into `pixels`, which has
     // room for width x height x 4 bytes. Waits for the driver when it has not finished it. False
     // with a message when the driver flags an error.
     bool take(std::uint8_t* pixels, std::string& error);
-    // Deletes the buffers and the renderbuffer; calling it again does nothing.
+    // Deletes the buffers and the renderbuffers; calling it again does nothing.
     void release();
 
-    int width() const { return target.width; }
-    int height() const { return target.height; }
+    int width() const { return slots.empty() ? 0 : slots.front().target.width; }
+    int height() const { return slots.empty() ? 0 : slots.front().target.height; }
 
 private:
+    // The place of one picture: the renderbuffer its samples are resolved into, and the buffer
+    // its pixels are read into.
+    struct Slot {
+        ColourTarget target;
+        GLuint buffer = 0;
+    };
+
+    // Starts copying the slot's renderbuffer into its buffer.
+    void readIntoBuffer(const Slot& slot) const;
+    // The slot `count` places after the oldest picture's.
+    Slot& slotAfterOldest(int count);
     std::size_t frameBytes() const;
 
-    ColourTarget target;
-    std::vector<GLuint> buffers;
-    // The buffer of the oldest picture pending.
+    std::vector<Slot> slots;
+    // The slot of the oldest picture pending.
     int oldest = 0;
     int pendingCount = 0;
+    // Whether the newest picture started is still only in its renderbuffer.
+    bool newestUnread = false;
 };
 
 } // namespace tovrel

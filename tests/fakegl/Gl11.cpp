@@ -28,6 +28,11 @@ void APIENTRY glClear(GLbitfield mask)
     recordCall("glClear", mask);
 }
 
+void APIENTRY glFlush()
+{
+    recordCall("glFlush");
+}
+
 void APIENTRY glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha)
 {
     recordCall("glClearColor", thousandths(red), thousandths(green), thousandths(blue), thousandths(alpha));
