@@ -15,7 +15,9 @@ namespace tovrel {
 namespace {
 
 // A 32-bit process has 2 GiB of address space: the frames in the writer's queue, the one being
-// written and the one being read back must fit well inside it.
+// written and the one being read back must fit well inside it. The writer's spare image buffers
+// and its threads' encoding buffers come on top, up to about as much again (some 1.3 GB at the
+// largest size allowed), which the bound leaves room for.
 const std::uint64_t mostFrameMemory = 512ull << 20;
 const std::uint64_t framesHeld = ImageWriter::capacity + 2;
 

@@ -138,7 +138,7 @@ bool declaredSize(const std::vector<std::uint8_t>& file, UINT& width, UINT& heig
         }
         // Negative heights are images stored top row first.
         const std::int32_t signedHeight = static_cast<std::int32_t>(littleEndian32(bytes + 22));
-        width = static_cast<UINT>(std::abs(static_cast<std::int32_t>(littleEndian32(bytes + 18))));
+        width = static_cast<UINT>(std::llabs(static_cast<std::int32_t>(littleEndian32(bytes + 18))));
         height = static_cast<UINT>(signedHeight < 0 ? -static_cast<std::int64_t>(signedHeight) : signedHeight);
         return true;
     }

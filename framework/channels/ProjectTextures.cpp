@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 namespace tovrel {
@@ -64,16 +65,23 @@ bool ProjectTextures::load(const ShaderProject& project, const TextureSources& t
         std::vector<DecodedTexture> decoded(count);
         std::vector<std::string> errors(count);
         std::vector<char> ok(count);
+        const auto decodeOne = [&](std::size_t i) {
+            // A failure to allocate ends this input's load, not the process.
+            try {
+                ok[i] = decodeChannelTexture(wanted[first + i].input, sources, limits, decoded[i], errors[i]);
+            } catch (const std::exception& failure) {
+                errors[i] = "Cannot load \"" + wanted[first + i].input.source + "\": " + failure.what();
+            }
+        };
         std::vector<std::thread> threads;
-        for (std::size_t i = 0; i < count; ++i)
-            threads.emplace_back([&, i] {
-                // A failure to allocate ends this input's load, not the process.
-                try {
-                    ok[i] = decodeChannelTexture(wanted[first + i].input, sources, limits, decoded[i], errors[i]);
-                } catch (const std::exception& failure) {
-                    errors[i] = "Cannot load \"" + wanted[first + i].input.source + "\": " + failure.what();
-                }
-            });
+        for (std::size_t i = 0; i < count; ++i) {
+            // A process short of threads decodes the input itself.
+            try {
+                threads.emplace_back(decodeOne, i);
+            } catch (const std::system_error&) {
+                decodeOne(i);
+            }
+        }
         for (std::thread& thread : threads)
             thread.join();
         for (std::size_t i = 0; i < count; ++i) {

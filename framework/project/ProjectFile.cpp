@@ -424,6 +424,12 @@ Json parseJson(const std::string& text)
         const std::string::size_type at = what.find(" at line ");
         what = at == std::string::npos ? what : what.substr(at + 4);
         throw ProjectFault("", what);
+    } catch (const Json::exception& error) {
+        // Anything else the library refuses, such as a number too large for a double
+        // ("[json.exception.out_of_range.406] number overflow parsing '1e999'"): the fault alone.
+        std::string what = error.what();
+        const std::string::size_type at = what.find("] ");
+        throw ProjectFault("", at == std::string::npos ? what : what.substr(at + 2));
     }
 }
 

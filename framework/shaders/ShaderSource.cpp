@@ -70,7 +70,10 @@ SourceRead readShaderSource(const std::string& path, std::string& text, unsigned
 
     SourceRead result = SourceRead::ok;
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(file, &size))
+    // A project names its pass files: a name such as CON or a pipe's opens a device, not a file.
+    if (GetFileType(file) != FILE_TYPE_DISK)
+        result = SourceRead::notAFile;
+    else if (!GetFileSizeEx(file, &size))
         result = SourceRead::unreadable;
     else if (size.QuadPart > static_cast<LONGLONG>(maxSize))
         result = SourceRead::tooLarge;
@@ -94,6 +97,8 @@ const char* describeSourceRead(SourceRead result)
         return "was read";
     case SourceRead::missing:
         return "cannot be opened";
+    case SourceRead::notAFile:
+        return "is not a file";
     case SourceRead::unreadable:
         return "cannot be read";
     case SourceRead::tooLarge:

@@ -8,6 +8,7 @@ namespace tovrel {
 enum class SourceRead {
     ok,
     missing,    // the file (or its folder) is not there, or cannot be opened at all
+    notAFile,   // a device (NUL, CON, COM1) or a pipe, whose reading may never end
     unreadable, // opened, but its size or contents could not be read, or it stayed locked
     tooLarge,   // larger than the limit: maxShaderSourceSize unless another is given
     holdsNul,   // a NUL byte would cut the source short where the driver reads it

@@ -77,6 +77,15 @@ TEST_F(ShaderSourceFile, MissingFileOrFolder)
     EXPECT_EQ(text, "");
 }
 
+// A project names its pass files: a device's name opens no file, and reading it could wait forever.
+TEST(ShaderSource, DeviceIsNotAFile)
+{
+    std::string text = "left over";
+    EXPECT_EQ(readShaderSource("NUL", text), SourceRead::notAFile);
+    EXPECT_EQ(text, "");
+    EXPECT_STREQ(describeSourceRead(SourceRead::notAFile), "is not a file");
+}
+
 // Editors write while the program reads: a file open for writing with sharing is read as it
 // stands; one held without sharing is waited for about a second, then counts as unreadable,
 // never as empty.
