@@ -32,6 +32,13 @@ bool isDevicePath(const std::string& path)
            isSeparator(path[3]);
 }
 
+// \\server\share\...: opening it would make Windows sign in to whatever host a downloaded project
+// names, with the user's credentials.
+bool isNetworkPath(const std::string& path)
+{
+    return path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]);
+}
+
 } // namespace
 
 bool locateTextureSource(const std::string& source, const TextureSources& sources, TextureLocation& location,
@@ -64,6 +71,10 @@ bool locateTextureSource(const std::string& source, const TextureSources& source
     std::replace(path.begin(), path.end(), '/', '\\');
     if (isDevicePath(path)) {
         reason = "is a device path, not a file's";
+        return false;
+    }
+    if (isNetworkPath(path)) {
+        reason = "is a network path; textures are read from this computer's disks";
         return false;
     }
     location.name = path.substr(path.find_last_of('\\') + 1);

@@ -257,6 +257,9 @@ private:
             pass.file = file->get<std::string>();
             if (pass.file.empty())
                 throw ProjectFault(pass.name, "\"file\" is empty");
+            // Opening \\server\share\... would sign in to whatever host the project names.
+            if (pass.file.size() >= 2 && isSeparator(pass.file[0]) && isSeparator(pass.file[1]))
+                throw ProjectFault(pass.name, "\"file\" is a network path; pass files are read from this computer's disks");
             pass.path = isAbsolute(pass.file) ? pass.file : project.folder + pass.file;
         }
 
@@ -308,9 +311,11 @@ private:
         }
     }
 
+    static bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
     static bool isAbsolute(const std::string& file)
     {
-        return file[0] == '\\' || file[0] == '/' || (file.size() > 1 && file[1] == ':');
+        return isSeparator(file[0]) || (file.size() > 1 && file[1] == ':');
     }
 
     bool readsCubeA(const std::string& id) const

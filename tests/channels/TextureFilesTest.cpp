@@ -293,6 +293,8 @@ TEST(TextureSources, TakesOtherSourcesAsPathsFromTheProjectsFolder)
         {"/media/a/x\\y.png", "is not the name of a media file"},
         {"\\\\.\\PhysicalDrive0", "is a device path, not a file's"},
         {"//?/C:/x.png", "is a device path, not a file's"},
+        {"\\\\host\\share\\x.png", "is a network path; textures are read from this computer's disks"},
+        {"//host/share/x.png", "is a network path; textures are read from this computer's disks"},
     };
     for (const auto& test : refused) {
         TextureLocation location;

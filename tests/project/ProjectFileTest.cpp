@@ -332,6 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ShaderNotAnObject", R"({"Shader": []})", "shader.json: \"Shader\" should be an object, not array"},
         FailureCase{"RenderpassNotAnArray", R"({"renderpass": {}})",
                     "shader.json: \"renderpass\" should be an array, not object"},
+        FailureCase{"NetworkFile", passes(R"({"type": "image", "file": "//host/share/image.glsl"})"),
+                    "shader.json: Image: \"file\" is a network path; pass files are read from this computer's disks"},
         FailureCase{"NumberTooLarge", passes(image + ", 1e999"), "shader.json: number overflow parsing '1e999'"},
         FailureCase{"PassNotAnObject", passes(image + ", 3"), "shader.json: renderpass[1]: a pass should be an object, not number"},
         FailureCase{"NoImage", passes(R"({"type": "common", "code": ""})"), "shader.json: no image pass"},
