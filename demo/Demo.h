@@ -15,8 +15,8 @@
 // fragment shader paints every pixel. Alt+Enter toggles full screen; Esc quits; Space pauses
 // program time, Backspace restarts it (Ctrl+Space and Ctrl+Backspace, too, and only these while a
 // shader reads the keyboard); F12 saves a screenshot. A shader saved while the program runs is
-// drawn from then on. With --render, the frames are drawn offscreen into PNG files instead, and
-// no window is shown.
+// drawn from then on. With --render, the frames are drawn offscreen into PNG files (or as raw
+// frames on standard output) instead, and no window is shown.
 class Demo : public tovrel::GL3Application {
 public:
     explicit Demo(const tovrel::CommandLine& options = tovrel::CommandLine());
