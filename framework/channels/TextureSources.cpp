@@ -1,5 +1,7 @@
 #include "channels/TextureSources.h"
 
+#include "PathNames.h"
+
 #include <algorithm>
 
 namespace tovrel {
@@ -8,35 +10,11 @@ namespace {
 
 const char* const mediaPrefix = "/media/a/";
 
-bool isSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
-
 std::string asFolder(std::string folder)
 {
-    if (!folder.empty() && !isSeparator(folder.back()))
+    if (!folder.empty() && !isPathSeparator(folder.back()))
         folder += '\\';
     return folder;
-}
-
-bool isAbsolute(const std::string& path)
-{
-    return (path.size() >= 2 && path[1] == ':') || (!path.empty() && isSeparator(path[0]));
-}
-
-// \\.\ names devices and \\?\ passes a path to the system unchecked; neither is a texture file.
-bool isDevicePath(const std::string& path)
-{
-    return path.size() >= 4 && isSeparator(path[0]) && isSeparator(path[1]) && (path[2] == '.' || path[2] == '?') &&
-           isSeparator(path[3]);
-}
-
-// \\server\share\...: opening it would make Windows sign in to whatever host a downloaded project
-// names, with the user's credentials.
-bool isNetworkPath(const std::string& path)
-{
-    return path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]);
 }
 
 } // namespace
@@ -78,7 +56,7 @@ bool locateTextureSource(const std::string& source, const TextureSources& source
         return false;
     }
     location.name = path.substr(path.find_last_of('\\') + 1);
-    location.candidates.push_back(isAbsolute(path) ? path : sources.projectFolder + path);
+    location.candidates.push_back(isAbsolutePath(path) ? path : sources.projectFolder + path);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "ProjectFile.h"
 
+#include "PathNames.h"
 #include "shaders/ShaderSource.h"
 
 #include <nlohmann/json.hpp>
@@ -258,9 +259,9 @@ private:
             if (pass.file.empty())
                 throw ProjectFault(pass.name, "\"file\" is empty");
             // Opening \\server\share\... would sign in to whatever host the project names.
-            if (pass.file.size() >= 2 && isSeparator(pass.file[0]) && isSeparator(pass.file[1]))
+            if (isNetworkPath(pass.file))
                 throw ProjectFault(pass.name, "\"file\" is a network path; pass files are read from this computer's disks");
-            pass.path = isAbsolute(pass.file) ? pass.file : project.folder + pass.file;
+            pass.path = isAbsolutePath(pass.file) ? pass.file : project.folder + pass.file;
         }
 
         if (!output.empty()) {
@@ -309,13 +310,6 @@ private:
             pass.name = "Sound";
             break;
         }
-    }
-
-    static bool isSeparator(char c) { return c == '\\' || c == '/'; }
-
-    static bool isAbsolute(const std::string& file)
-    {
-        return isSeparator(file[0]) || (file.size() > 1 && file[1] == ':');
     }
 
     bool readsCubeA(const std::string& id) const
