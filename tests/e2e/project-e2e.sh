@@ -137,15 +137,20 @@ bad.json: line 2, column 1: syntax error|{"renderpass": [
 CASES
 }
 
-# Full screen and back with program time paused: the larger buffer holds the count in its lower
-# left corner, where the window was, and 0 elsewhere; back in the window, the count is everywhere.
-case_full_screen_and_back() {
+# The counter of write_counter shown in the window, program time paused.
+counter_paused_in_window() {
   new_run_folder
   write_counter "$run_dir"
   parvane_start "$run_dir" -- count.json
   wait_for_window
   activate_parvane
   hold_keys space
+}
+
+# Full screen and back with program time paused: the larger buffer holds the count in its lower
+# left corner, where the window was, and 0 elsewhere; back in the window, the count is everywhere.
+case_full_screen_and_back() {
+  counter_paused_in_window
   local counted='(r > 0 || g > 0) && b * 255 > 199.5 && b * 255 < 200.5'
   hold_keys_for 1 Alt_L Return
   wait_for_client_rect "0 0 1280 720"
@@ -162,12 +167,7 @@ case_full_screen_and_back() {
 # In the window: paused, then restarted, the count starts again from 0 and stays at 1; F12 saves
 # the picture as shown.
 case_restart_and_screenshot() {
-  new_run_folder
-  write_counter "$run_dir"
-  parvane_start "$run_dir" -- count.json
-  wait_for_window
-  activate_parvane
-  hold_keys space
+  counter_paused_in_window
   hold_keys BackSpace
   local left top width height
   read -r left top width height <<<"$client"
