@@ -60,7 +60,7 @@ bool locateTextureSource(const std::string& source, const TextureSources& source
     return true;
 }
 
-std::string missingMediaMessage(const TextureLocation& location)
+std::string searchedFolders(const TextureLocation& location)
 {
     std::string folders;
     for (std::size_t i = 0; i < location.folders.size(); ++i) {
@@ -68,7 +68,12 @@ std::string missingMediaMessage(const TextureLocation& location)
             folders += i + 1 == location.folders.size() ? " and " : ", ";
         folders += "\"" + location.folders[i] + "\"";
     }
-    return "Cannot find texture \"" + location.name + "\": it is in none of " + folders + ".";
+    return folders;
+}
+
+std::string missingMediaMessage(const TextureLocation& location)
+{
+    return "Cannot find texture \"" + location.name + "\": it is in none of " + searchedFolders(location) + ".";
 }
 
 } // namespace tovrel

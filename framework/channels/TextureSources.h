@@ -31,6 +31,9 @@ struct TextureLocation {
 bool locateTextureSource(const std::string& source, const TextureSources& sources, TextureLocation& location,
                          std::string& reason);
 
+// The media folders searched, for a message: ""a\", "b\" and "c\"".
+std::string searchedFolders(const TextureLocation& location);
+
 // "Cannot find texture "NAME": it is in none of "a\", "b\" and "c\"."
 std::string missingMediaMessage(const TextureLocation& location);
 

@@ -51,7 +51,9 @@ PixelFormat pixelFormatOf(const TextureData& data)
     return {bytes[index], formats[index], GL_UNSIGNED_BYTE};
 }
 
-void setSampler(GLenum target, const ChannelSampler& sampler, bool withDepth)
+} // namespace
+
+void applyChannelSampler(GLenum target, const ChannelSampler& sampler, bool withDepth)
 {
     GLint minify = GL_NEAREST;
     GLint magnify = GL_NEAREST;
@@ -71,6 +73,8 @@ void setSampler(GLenum target, const ChannelSampler& sampler, bool withDepth)
         glTexParameteri(target, GL_TEXTURE_WRAP_R, wrap);
 }
 
+namespace {
+
 // Makes a texture object of `target` and binds it, with rows packed as TextureData keeps them.
 GLuint beginTexture(GLenum target)
 {
@@ -89,7 +93,7 @@ bool finishTexture(GLenum target, GLuint name, const ChannelSampler& sampler, bo
 {
     if (sampler.filter == TextureFilter::mipmap && !mipmapsMade)
         glGenerateMipmap(target);
-    setSampler(target, sampler, withDepth);
+    applyChannelSampler(target, sampler, withDepth);
     glBindTexture(target, 0);
     std::string error;
     if (!noGLError("uploading it", error)) {

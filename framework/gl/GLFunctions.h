@@ -184,7 +184,10 @@ typedef std::ptrdiff_t GLintptr;
       (srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter))                            \
     X(void, glBindAttribLocation, (GLuint program, GLuint index, const GLchar* name), (program, index, name)) \
     X(void, glActiveTexture, (GLenum texture), (texture))                                                  \
+    X(void, glUniform1fv, (GLint location, GLsizei count, const GLfloat* value), (location, count, value)) \
     X(void, glUniform3fv, (GLint location, GLsizei count, const GLfloat* value), (location, count, value)) \
+    X(void, glUniformMatrix3fv, (GLint location, GLsizei count, GLboolean transpose, const GLfloat* value),       \
+      (location, count, transpose, value))                                                                       \
     X(void, glGenerateMipmap, (GLenum target), (target))                                                   \
     X(void, glFramebufferTexture2D,                                                                        \
       (GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level),                   \
