@@ -2,8 +2,13 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <exception>
+#include <mutex>
 #include <system_error>
 
 namespace tovrel {
@@ -17,6 +22,10 @@ const std::size_t picturesAhead = 2;
 const double sameTime = 0.0005;
 // A time this far beyond the newest picture decoded is reached by winding, not by decoding forward.
 const double farAhead = 2.0;
+// How long a decoder may take to open a file or to give a picture waited for.
+const std::chrono::seconds answerTime(20);
+// How long a stream that stops waits for its thread before it leaves it behind.
+const std::chrono::seconds stopTime(2);
 
 struct ComScope {
     ComScope() : started(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {}
@@ -30,15 +39,48 @@ struct ComScope {
 
 } // namespace
 
+struct VideoStream::Shared {
+    std::mutex mutex;
+    std::condition_variable decoderWake; // space for a picture, a seek, or the end
+    std::condition_variable pictureReady; // opened, a picture, a failure, or the thread's end
+    // All of what follows is the lock's.
+    VideoFormat format;
+    bool opened = false;
+    bool openedWell = false;
+    std::string openFailure;
+    bool stopping = false;
+    bool finished = false;
+    bool failed = false;
+    bool failureTaken = false;
+    std::string failure;
+    std::deque<VideoPicture> ready; // in time order
+    std::vector<VideoPicture> spares;
+    double position = 0.0; // the time asked for last
+    bool seekWanted = false;
+    double seekTo = 0.0;
+    std::uint64_t seeks = 0; // seeks asked for so far: a picture decoded before the last is stale
+
+    void run(bool camera, const std::string& path, int maxWidth, int maxHeight);
+    void decode(VideoReader& reader, bool camera);
+    void fail(const std::string& reason);
+    // A picture to decode into, with its bytes kept from an earlier use.
+    VideoPicture spare();
+    void recycle(VideoPicture& picture);
+};
+
 VideoStream::~VideoStream()
 {
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        stopping = true;
-    }
-    decoderWake.notify_all();
-    if (thread.joinable())
+    if (!shared)
+        return;
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    shared->stopping = true;
+    shared->decoderWake.notify_all();
+    const bool ended = shared->pictureReady.wait_for(lock, stopTime, [this] { return shared->finished; });
+    lock.unlock();
+    if (ended)
         thread.join();
+    else
+        thread.detach();
 }
 
 bool VideoStream::openFile(const std::string& path, int maxSide, std::string& reason)
@@ -54,57 +96,72 @@ bool VideoStream::openCamera(int maxWidth, int maxHeight, std::string& reason)
 bool VideoStream::open(bool camera, const std::string& path, int maxWidth, int maxHeight, std::string& reason)
 {
     live = camera;
+    shared = std::make_shared<Shared>();
     try {
-        thread = std::thread(&VideoStream::run, this, camera, path, maxWidth, maxHeight);
+        const std::shared_ptr<Shared> state = shared;
+        thread = std::thread([state, camera, path, maxWidth, maxHeight] {
+            state->run(camera, path, maxWidth, maxHeight);
+        });
     } catch (const std::system_error&) {
+        shared.reset();
         reason = "cannot be played: no thread can be made to decode it";
         return false;
     }
-    std::unique_lock<std::mutex> lock(mutex);
-    pictureReady.wait(lock, [this] { return opened; });
-    reason = openFailure;
-    return openedWell;
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    if (!shared->pictureReady.wait_for(lock, answerTime, [this] { return shared->opened; })) {
+        reason = "cannot be played: Windows took more than " + std::to_string(answerTime.count()) +
+                 " s to open it, and gave no answer";
+        return false;
+    }
+    format_ = shared->format;
+    reason = shared->openFailure;
+    return shared->openedWell;
 }
 
-void VideoStream::run(bool camera, std::string path, int maxWidth, int maxHeight)
+void VideoStream::Shared::run(bool camera, const std::string& path, int maxWidth, int maxHeight)
 {
-    const ComScope com;
-    VideoReader reader;
-    std::string reason;
-    VideoPicture first;
-    bool ok = false;
-    try {
-        ok = camera ? reader.openCamera(maxWidth, maxHeight, reason) : reader.openFile(path, maxWidth, reason);
-        if (ok) {
-            const VideoReader::Read read = reader.read(first, reason);
-            ok = read == VideoReader::Read::picture;
-            if (read == VideoReader::Read::end)
-                reason = "has no pictures";
-        }
-    } catch (const std::exception& error) {
-        ok = false;
-        reason = std::string("cannot be played: ") + error.what();
-    }
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        format_ = reader.format();
-        opened = true;
-        openedWell = ok;
-        openFailure = reason;
-        if (ok)
-            ready.push_back(std::move(first));
+        const ComScope com;
+        VideoReader reader;
+        std::string reason;
+        VideoPicture first;
+        bool ok = false;
+        try {
+            ok = camera ? reader.openCamera(maxWidth, maxHeight, reason) : reader.openFile(path, maxWidth, reason);
+            if (ok) {
+                const VideoReader::Read read = reader.read(first, reason);
+                ok = read == VideoReader::Read::picture;
+                if (read == VideoReader::Read::end)
+                    reason = "has no pictures";
+            }
+        } catch (const std::exception& error) {
+            ok = false;
+            reason = std::string("cannot be played: ") + error.what();
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            format = reader.format();
+            opened = true;
+            openedWell = ok;
+            openFailure = reason;
+            if (ok)
+                ready.push_back(std::move(first));
+        }
+        pictureReady.notify_all();
+        if (ok) {
+            try {
+                decode(reader, camera);
+            } catch (const std::exception& error) {
+                fail(std::string("cannot be decoded further: ") + error.what());
+            }
+        }
     }
+    std::lock_guard<std::mutex> lock(mutex);
+    finished = true;
     pictureReady.notify_all();
-    if (!ok)
-        return;
-    try {
-        decode(reader, camera);
-    } catch (const std::exception& error) {
-        fail(std::string("cannot be decoded further: ") + error.what());
-    }
 }
 
-void VideoStream::decode(VideoReader& reader, bool camera)
+void VideoStream::Shared::decode(VideoReader& reader, bool camera)
 {
     const double length = reader.format().duration;
     std::int64_t loop = 0;
@@ -180,7 +237,7 @@ void VideoStream::decode(VideoReader& reader, bool camera)
     }
 }
 
-void VideoStream::fail(const std::string& reason)
+void VideoStream::Shared::fail(const std::string& reason)
 {
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -190,7 +247,7 @@ void VideoStream::fail(const std::string& reason)
     pictureReady.notify_all();
 }
 
-VideoPicture VideoStream::spare()
+VideoPicture VideoStream::Shared::spare()
 {
     if (spares.empty())
         return VideoPicture();
@@ -199,7 +256,7 @@ VideoPicture VideoStream::spare()
     return picture;
 }
 
-void VideoStream::recycle(VideoPicture& picture)
+void VideoStream::Shared::recycle(VideoPicture& picture)
 {
     if (!picture.bytes.empty())
         spares.push_back(std::move(picture));
@@ -208,60 +265,65 @@ void VideoStream::recycle(VideoPicture& picture)
 
 const VideoPicture* VideoStream::pictureAt(double seconds, bool wait)
 {
-    std::unique_lock<std::mutex> lock(mutex);
+    Shared& s = *shared;
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (live) {
-        if (ready.empty())
+        if (s.ready.empty())
             return nullptr;
-        recycle(shown);
-        shown = std::move(ready.front());
-        ready.pop_front();
+        s.recycle(shown);
+        shown = std::move(s.ready.front());
+        s.ready.pop_front();
         return &shown;
     }
     // Time going back (a restart) or far ahead is reached by winding the reader.
-    const double newest = ready.empty() ? shown.time : ready.back().time;
-    const bool wind = anyShown && !failed && (seconds + sameTime < position || seconds > newest + farAhead);
-    position = seconds;
+    const double newest = s.ready.empty() ? shown.time : s.ready.back().time;
+    const bool wind = anyShown && !s.failed && (seconds + sameTime < s.position || seconds > newest + farAhead);
+    s.position = seconds;
     if (wind) {
-        for (VideoPicture& picture : ready)
-            recycle(picture);
-        ready.clear();
-        seekWanted = true;
-        seekTo = seconds;
-        ++seeks;
+        for (VideoPicture& picture : s.ready)
+            s.recycle(picture);
+        s.ready.clear();
+        s.seekWanted = true;
+        s.seekTo = seconds;
+        ++s.seeks;
         shownStale = true;
     }
-    decoderWake.notify_all();
+    s.decoderWake.notify_all();
     for (;;) {
-        while (ready.size() >= 2 && ready[1].time <= seconds + sameTime) {
-            recycle(ready.front());
-            ready.pop_front();
+        while (s.ready.size() >= 2 && s.ready[1].time <= seconds + sameTime) {
+            s.recycle(s.ready.front());
+            s.ready.pop_front();
         }
         // The picture for the time is known once a later one follows it.
-        const bool known = ready.size() >= 2 || (!ready.empty() && ready.front().time > seconds + sameTime);
-        if (wait && !known && !failed) {
-            decoderWake.notify_all();
-            pictureReady.wait(lock);
+        const bool known = s.ready.size() >= 2 || (!s.ready.empty() && s.ready.front().time > seconds + sameTime);
+        if (wait && !known && !s.failed && !s.finished) {
+            s.decoderWake.notify_all();
+            if (s.pictureReady.wait_for(lock, answerTime) == std::cv_status::timeout && !s.failed) {
+                s.failed = true;
+                s.failure = "stopped answering: Windows gave no picture for " + std::to_string(answerTime.count()) +
+                            " s";
+            }
             continue;
         }
-        if (ready.empty() || (ready.front().time > seconds + sameTime && anyShown && !shownStale))
+        if (s.ready.empty() || (s.ready.front().time > seconds + sameTime && anyShown && !shownStale))
             return nullptr;
-        recycle(shown);
-        shown = std::move(ready.front());
-        ready.pop_front();
+        s.recycle(shown);
+        shown = std::move(s.ready.front());
+        s.ready.pop_front();
         anyShown = true;
         shownStale = false;
-        decoderWake.notify_all();
+        s.decoderWake.notify_all();
         return &shown;
     }
 }
 
 bool VideoStream::takeFailure(std::string& reason)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (!failed || failureTaken)
+    std::lock_guard<std::mutex> lock(shared->mutex);
+    if (!shared->failed || shared->failureTaken)
         return false;
-    failureTaken = true;
-    reason = failure;
+    shared->failureTaken = true;
+    reason = shared->failure;
     return true;
 }
 

@@ -2,10 +2,7 @@
 
 #include "video/VideoReader.h"
 
-#include <condition_variable>
-#include <cstdint>
-#include <deque>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +21,10 @@ namespace tovrel {
 // in memory, however long the video.
 //
 // A camera plays live: its newest picture, whatever the time.
+//
+// A decoder that does not answer (Wine's, given some broken files, never returns from opening
+// them) is given up on: opening waits at most 20 s, and so does a picture waited for; the stream
+// then counts as failed, and its thread is left to end by itself.
 class VideoStream {
 public:
     VideoStream() = default;
@@ -48,33 +49,15 @@ public:
     bool takeFailure(std::string& reason);
 
 private:
-    bool open(bool camera, const std::string& path, int maxWidth, int maxHeight, std::string& reason);
-    void run(bool camera, std::string path, int maxWidth, int maxHeight);
-    void decode(VideoReader& reader, bool camera);
-    void fail(const std::string& reason);
-    // A picture to decode into, with its bytes kept from an earlier use; under the lock.
-    VideoPicture spare();
-    void recycle(VideoPicture& picture);
+    // What the decoding thread and the drawing thread share. The decoding thread keeps it alive
+    // too, so that a thread stuck in the decoder can be left behind.
+    struct Shared;
 
+    bool open(bool camera, const std::string& path, int maxWidth, int maxHeight, std::string& reason);
+
+    std::shared_ptr<Shared> shared;
     std::thread thread;
-    std::mutex mutex;
-    std::condition_variable decoderWake; // space for a picture, a seek, or the end
-    std::condition_variable pictureReady;
-    // What follows is the lock's.
     VideoFormat format_;
-    bool opened = false;
-    bool openedWell = false;
-    std::string openFailure;
-    bool stopping = false;
-    bool failed = false;
-    bool failureTaken = false;
-    std::string failure;
-    std::deque<VideoPicture> ready; // in time order
-    std::vector<VideoPicture> spares;
-    double position = 0.0;     // the time asked for last
-    bool seekWanted = false;
-    double seekTo = 0.0;
-    std::uint64_t seeks = 0;   // seeks asked for so far: a picture decoded before the last is stale
     bool live = false;
     // The drawing thread's own.
     VideoPicture shown;
