@@ -2,7 +2,7 @@
 
 #include "channels/TextureSources.h"
 #include "channels/TextureUpload.h"
-#include "channels/VideoTexture.h"
+#include "project/VideoTexture.h"
 #include "video/VideoStream.h"
 
 #include <memory>

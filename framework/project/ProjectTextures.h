@@ -1,7 +1,7 @@
 #pragma once
 
 #include "channels/ChannelTextureLoader.h"
-#include "channels/VideoChannel.h"
+#include "project/VideoChannel.h"
 
 #include <windows.h>
 

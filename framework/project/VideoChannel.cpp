@@ -1,6 +1,6 @@
-#include "channels/VideoChannel.h"
+#include "project/VideoChannel.h"
 
-#include "ErrorStream.h"
+#include "base/ErrorStream.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/ShaderProject.h"
 #include "channels/ChannelTexture.h"
 #include "gl/FullScreenQuad.h"
-#include "project/ShaderProject.h"
 #include "shaders/GLSLProgram.h"
 #include "video/VideoReader.h"
 

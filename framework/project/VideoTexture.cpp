@@ -1,8 +1,8 @@
-#include "channels/VideoTexture.h"
+#include "project/VideoTexture.h"
 
 #include "channels/TextureUpload.h"
 #include "gl/GLErrors.h"
-#include "shaders/ShaderBuild.h"
+#include "project/ShaderBuild.h"
 #include "shaders/ShaderPrelude.h"
 
 #ifndef GL_SHADING_LANGUAGE_VERSION
