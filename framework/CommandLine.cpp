@@ -235,7 +235,9 @@ Options:
                           GIF; mipmapped, repeated, flipped so its bottom row is at y 0),
                           cube:FILE for a cube map by its first face FILE (FILE_1 to FILE_5
                           beside it; mipmapped, clamped, unflipped), a .bin file for a volume
-                          (linear, repeated), or keyboard
+                          (linear, repeated), keyboard, a video file (.mp4, .m4v, .mov,
+                          .webm, .mkv, .ogv, .avi, .wmv; linear, clamped, flipped; looping,
+                          silent), or webcam (the default camera; never with --render)
   --media DIR             look for the playgrounds' media files (/media/a/NAME) in DIR first;
                           may repeat; then media\ beside the project and Content\Media\
   --                      the arguments that follow are paths
@@ -259,7 +261,7 @@ In the mainImage form and in a project's passes, also:
   sampler2D iChannel0 to iChannel3   what each channel reads (samplerCube for a cube map,
                       sampler3D for a volume; an empty channel reads 0, 0, 0, 1)
   vec3  iChannelResolution[4]  each channel's size in texels
-  float iChannelTime[4]        0
+  float iChannelTime[4]        a video's play position in seconds, else 0
   float iSampleRate            44100
 )";
     return usage;
