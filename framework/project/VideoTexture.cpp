@@ -25,9 +25,9 @@ namespace tovrel {
 
 namespace {
 
-// Each texel of the target takes the picture's texel at its centre: rows from the top of the
-// picture, or from its bottom for vflip. Chroma planes of half the size are filtered linearly, as
-// players scale them.
+// Each texel of the target takes the picture's texel at its centre (sampled nearest, one fetch):
+// rows from the top of the picture, or from its bottom for vflip. The chroma plane of half the size
+// is filtered linearly, as players scale it.
 const char* const conversionShader = R"(
 uniform sampler2D luma;
 uniform sampler2D chroma;
@@ -65,14 +65,14 @@ void conversion(const VideoFormat& format, GLfloat matrix[9], GLfloat offset[3])
     offset[1] = offset[2] = 128.0f / 255.0f;
 }
 
-GLuint makePlane(GLint internalFormat, GLenum pixels, int width, int height)
+GLuint makePlane(GLint internalFormat, GLenum pixels, int width, int height, GLint filter)
 {
     GLuint plane = 0;
     glGenTextures(1, &plane);
     glBindTexture(GL_TEXTURE_2D, plane);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, pixels, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return plane;
@@ -94,10 +94,10 @@ bool VideoTexture::create(const VideoFormat& videoFormat, const ChannelSampler& 
     texture.resolution[1] = static_cast<float>(format.height);
     texture.resolution[2] = 1.0f;
     if (format.layout == PictureLayout::nv12) {
-        planes[0] = makePlane(GL_R8, GL_RED, format.width, format.height);
-        planes[1] = makePlane(GL_RG8, GL_RG, (format.width + 1) / 2, (format.height + 1) / 2);
+        planes[0] = makePlane(GL_R8, GL_RED, format.width, format.height, GL_NEAREST);
+        planes[1] = makePlane(GL_RG8, GL_RG, (format.width + 1) / 2, (format.height + 1) / 2, GL_LINEAR);
     } else {
-        planes[0] = makePlane(GL_RGBA8, GL_BGRA, format.width, format.height);
+        planes[0] = makePlane(GL_RGBA8, GL_BGRA, format.width, format.height, GL_NEAREST);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
 
