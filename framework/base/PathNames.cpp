@@ -1,5 +1,7 @@
 #include "base/PathNames.h"
 
+#include <cctype>
+
 namespace tovrel {
 
 bool isPathSeparator(char c)
@@ -20,6 +22,17 @@ bool isNetworkPath(const std::string& path)
 bool isDevicePath(const std::string& path)
 {
     return path.size() >= 4 && isNetworkPath(path) && (path[2] == '.' || path[2] == '?') && isPathSeparator(path[3]);
+}
+
+std::string lowerCaseExtension(const std::string& path)
+{
+    const std::string::size_type dot = path.find_last_of(".\\/:");
+    if (dot == std::string::npos || path[dot] != '.')
+        return std::string();
+    std::string extension = path.substr(dot);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
 }
 
 } // namespace tovrel

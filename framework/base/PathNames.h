@@ -16,5 +16,8 @@ bool isAbsolutePath(const std::string& path);
 bool isNetworkPath(const std::string& path);
 // "\\.\" names a device and "\\?\" passes a path to the system unchecked.
 bool isDevicePath(const std::string& path);
+// The extension of the path's last part, from its dot, in lower case (".mp4"); empty when it has
+// none.
+std::string lowerCaseExtension(const std::string& path);
 
 } // namespace tovrel

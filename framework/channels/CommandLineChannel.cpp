@@ -1,28 +1,16 @@
 #include "channels/CommandLineChannel.h"
 
-#include <cctype>
+#include "base/PathNames.h"
 
 namespace tovrel {
 
 namespace {
 
-// The path's extension in lower case, with its dot; empty when it has none.
-std::string extensionOf(const std::string& path)
-{
-    const std::string::size_type dot = path.find_last_of("./\\:");
-    if (dot == std::string::npos || path[dot] != '.')
-        return std::string();
-    std::string extension = path.substr(dot);
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension;
-}
-
 // The containers that Windows plays video from.
 bool isVideoFile(const std::string& path)
 {
     static const char* const extensions[] = {".mp4", ".m4v", ".mov", ".webm", ".mkv", ".ogv", ".avi", ".wmv"};
-    const std::string extension = extensionOf(path);
+    const std::string extension = lowerCaseExtension(path);
     for (const char* video : extensions)
         if (extension == video)
             return true;
@@ -53,7 +41,7 @@ ChannelInput commandLineChannel(int channel, const std::string& source)
         if (input.kind == ChannelKind::webcam)
             input.source.clear();
         input.sampler = {TextureFilter::linear, TextureWrap::clamp, true};
-    } else if (extensionOf(source) == ".bin") {
+    } else if (lowerCaseExtension(source) == ".bin") {
         input.kind = ChannelKind::volume;
         input.kindName = "volume";
         input.sampler = {TextureFilter::linear, TextureWrap::repeat, false};

@@ -1,10 +1,10 @@
 #include "project/VideoChannel.h"
 
 #include "base/ErrorStream.h"
+#include "base/PathNames.h"
 
 #include <windows.h>
 
-#include <cctype>
 #include <cmath>
 
 namespace tovrel {
@@ -18,13 +18,9 @@ const int cameraHeight = 720;
 // The same source ending in .mp4 for one that ends in .webm or .ogv (any case); empty otherwise.
 std::string mp4Instead(const std::string& source)
 {
-    const std::string::size_type dot = source.find_last_of("./\\");
-    if (dot == std::string::npos || source[dot] != '.')
-        return std::string();
-    std::string extension = source.substr(dot);
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".webm" || extension == ".ogv" ? source.substr(0, dot) + ".mp4" : std::string();
+    const std::string extension = lowerCaseExtension(source);
+    return extension == ".webm" || extension == ".ogv" ? source.substr(0, source.size() - extension.size()) + ".mp4"
+                                                       : std::string();
 }
 
 // Whether something is there by that name, and if so whether it is a file.

@@ -53,15 +53,6 @@ texture_input() {
     "$1" "$1" "$2" "${3:-true}"
 }
 
-# image_project FILE CODE INPUT...: a project of one Image pass in FILE.
-image_project() {
-  local file=$1 code=$2 inputs
-  shift 2
-  inputs=$(IFS=,; echo "$*")
-  printf '{"ver": "0.1", "renderpass": [{"type": "image", "name": "Image", "outputs": [{"id": "4dfGRr", "channel": 0}], "inputs": [%s], "code": "%s"}]}\n' \
-    "$inputs" "$code" >"$file"
-}
-
 # Image shows the picture on channel 0 in its left half and on channel 1 in its right, texel for
 # pixel, when both report the picture's size.
 side_by_side="void mainImage(out vec4 O, in vec2 U) { ivec2 p = ivec2(U); bool sizes = iChannelResolution[0] == vec3(4.0, 2.0, 1.0) && iChannelResolution[1] == vec3(4.0, 2.0, 1.0); O = p.x < 4 ? texelFetch(iChannel0, p, 0) : texelFetch(iChannel1, p - ivec2(4, 0), 0); if (!sizes) O = $failed; }"
@@ -119,10 +110,7 @@ CASES
   rm "$run_dir/Content/Media/dot.png" "$run_dir/extra/dot.png"
   rm -rf "$run_dir/out"
   render -- --render 1 --size 2x2 --out out --media extra --media 'other\' 'project\dot.json'
-  [ "$status" = 1 ] || fail "exit code $status, expected 1"
-  grep -qxF 'Cannot find texture "dot.png": it is in none of "extra\", "other\", "project\media\" and "Content\Media\".' \
-    "$run_dir.err" || fail "message: $(cat "$run_dir.err")"
-  [ ! -e "$run_dir/out" ] || fail "the output folder was made"
+  refused_with 'Cannot find texture "dot.png": it is in none of "extra\", "other\", "project\media\" and "Content\Media\".'
 }
 
 # A standard noise texture whose file is not there is drawn from its generated stand-in of the

@@ -56,15 +56,6 @@ video_input() {
     "$1" "$1" "$2" "$3" "$4"
 }
 
-# image_project FILE CODE INPUT...: a project of one Image pass in FILE.
-image_project() {
-  local file=$1 code=$2 inputs
-  shift 2
-  inputs=$(IFS=,; echo "$*")
-  printf '{"ver": "0.1", "renderpass": [{"type": "image", "name": "Image", "outputs": [{"id": "4dfGRr", "channel": 0}], "inputs": [%s], "code": "%s"}]}\n' \
-    "$inputs" "$code" >"$file"
-}
-
 # check_counter_frames: the render in out\, at 20 frames a second of a 2 s video of 20 pictures,
 # shows picture n / 2 of the loop at frame n, with the play position and size in the bottom row.
 check_counter_frames() {
@@ -171,10 +162,7 @@ case_render_fallback() {
   image_project "$run_dir/play.json" "$counter_shader" "$(video_input 0 /media/a/gone.webm nearest true)"
   rm -rf "$run_dir/out"
   render -- --render 1 --size 32x16 --out out --media extra play.json
-  [ "$status" = 1 ] || fail "exit code $status, expected 1"
-  grep -qxF 'Cannot load video "/media/a/gone.webm": "gone.webm" is in none of "extra\", "media\" and "Content\Media\"; "gone.mp4" is in none of "extra\", "media\" and "Content\Media\".' \
-    "$run_dir.err" || fail "message: $(cat "$run_dir.err")"
-  [ ! -e "$run_dir/out" ] || fail "the output folder was made"
+  refused_with 'Cannot load video "/media/a/gone.webm": "gone.webm" is in none of "extra\", "media\" and "Content\Media\"; "gone.mp4" is in none of "extra\", "media\" and "Content\Media\".'
 }
 
 # Files that cannot be played end the render with exit code 1 and a message naming the file and
