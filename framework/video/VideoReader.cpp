@@ -181,6 +181,11 @@ bool VideoReader::setOutput(std::string& reason)
         reason = "is in a format that Windows cannot decode to RGB32 or NV12";
         return false;
     }
+    return readLayout(reason);
+}
+
+bool VideoReader::readLayout(std::string& reason)
+{
     ComPtr<IMFMediaType> current;
     UINT32 width = 0;
     UINT32 height = 0;
@@ -225,15 +230,25 @@ VideoReader::Read VideoReader::read(VideoPicture& picture, std::string& reason)
         }
         if (flags & MF_SOURCE_READERF_ENDOFSTREAM)
             return Read::end;
+        // A decoder learns the stream's own layout from its first pictures (a height of 1088 for
+        // 1080, a longer row): the picture stays, the rows are read anew.
         if (flags & MF_SOURCE_READERF_CURRENTMEDIATYPECHANGED) {
-            reason = "changes its picture format midway";
-            return Read::failed;
+            const VideoFormat before = format_;
+            if (!readLayout(reason))
+                return Read::failed;
+            if (pictures > 0 && (format_.width != before.width || format_.height != before.height)) {
+                reason = "changes its picture size midway";
+                return Read::failed;
+            }
         }
         // A gap in the stream gives a call without a sample.
         if (!sample)
             continue;
         picture.time = static_cast<double>(time) / unitsPerSecond;
-        return copyPicture(sample.Get(), picture, reason) ? Read::picture : Read::failed;
+        if (!copyPicture(sample.Get(), picture, reason))
+            return Read::failed;
+        ++pictures;
+        return Read::picture;
     }
 }
 

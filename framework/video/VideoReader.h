@@ -66,6 +66,8 @@ public:
 private:
     bool started = false; // MFStartup answered
     bool setOutput(std::string& reason);
+    // The picture's size, rows and colours from the reader's current output type.
+    bool readLayout(std::string& reason);
     bool copyPicture(IMFSample* sample, VideoPicture& picture, std::string& reason) const;
 
     Microsoft::WRL::ComPtr<IMFSourceReader> reader;
@@ -74,6 +76,8 @@ private:
     // may be longer than the picture's.
     int bufferHeight = 0;
     int defaultStride = 0;
+    // Read so far: the picture's size is the texture's from the first on.
+    long long pictures = 0;
 };
 
 } // namespace tovrel
