@@ -3,6 +3,7 @@
 #include "ShaderLog.h"
 #include "ShaderPrelude.h"
 #include "ShaderSource.h"
+#include "gl/Extensions.h"
 #include "project/ProjectFile.h"
 
 #ifndef GL_SHADING_LANGUAGE_VERSION
@@ -127,13 +128,13 @@ void blamePiece(const ShaderProject& project, const ProjectPass& pass, const Pas
         failure.message = shaderFailureStatus(failure.file, error).substr(3) + "\n\n" + failure.message;
 }
 
-bool buildOne(const ShaderFiles& files, const ShaderTexts& texts, const ProjectPass& pass, int version,
+bool buildOne(const ShaderFiles& files, const ShaderTexts& texts, const ProjectPass& pass, const PreludeTarget& target,
               GLSLProgram& program, ShaderBuildFailure& failure)
 {
     const PassSource source = passSource(texts.project, pass);
     const std::string fragment =
-        files.project.empty() ? prepareFragmentShader(pass.code, version, source.channels)
-                              : preparePassShader(source, version);
+        files.project.empty() ? prepareFragmentShader(pass.code, target, source.channels)
+                              : preparePassShader(source, target);
     const std::string fragmentName = passPlace(texts.project, pass);
     const bool vertexCompiled =
         files.vertex.empty()
@@ -207,13 +208,14 @@ bool buildShaderPrograms(const ShaderFiles& files, const ShaderTexts& texts, Pas
 {
     programs.clear();
     const char* shadingLanguage = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
-    const int version = preludeVersion(shadingLanguage);
+    const PreludeTarget target(preludeVersion(shadingLanguage),
+                               contextListsExtension("GL_ARB_shading_language_packing"));
     PassPrograms built;
     for (std::size_t index : drawnPasses(texts.project)) {
         const ProjectPass& pass = texts.project.passes[index];
         built.emplace_back(new GLSLProgram);
         // The programs built so far go with `built`.
-        if (!buildOne(files, texts, pass, version, *built.back(), failure))
+        if (!buildOne(files, texts, pass, target, *built.back(), failure))
             return false;
     }
     programs.swap(built);

@@ -137,10 +137,13 @@ TEST(ShaderPrelude, MainImageGetsTheInputsAndAMainThatCallsIt)
     const std::string prepared = prepareFragmentShader("void mainImage(out vec4 O, vec2 U) { O = vec4(U, 0, 1); }", 330);
     for (const char* declaration :
          {"uniform vec3 iResolution;", "uniform float iTime;", "uniform float iTimeDelta;", "uniform int iFrame;",
-          "uniform vec4 iMouse;", "uniform vec4 iDate;", "uniform float iFrameRate;", "uniform vec2 u_resolution;",
-          "uniform float u_time;", "uniform vec2 u_mouse;", "out vec4 parvaneFragColor;",
+          "uniform vec4 iMouse;", "uniform vec4 iDate;", "uniform float iFrameRate;", "out vec4 parvaneFragColor;",
           "mainImage(colour, gl_FragCoord.xy);"})
         EXPECT_NE(prepared.find(declaration), std::string::npos) << declaration;
+    // The canvas tools' names are the WebGL 1 form's own, which declares them itself: a shader
+    // may declare its own.
+    for (const char* name : {"u_resolution", "u_time", "u_mouse"})
+        EXPECT_EQ(prepared.find(name), std::string::npos) << name;
 }
 
 TEST(ShaderPrelude, WebGL1GetsDefinitionsButNoUniforms)

@@ -30,7 +30,7 @@ class Text : public testing::TestWithParam<TextCase> {};
 
 TEST_P(Text, GetsZerosWhereNoValueIsGiven)
 {
-    EXPECT_EQ(zeroInitialiseLocals(GetParam().source, playgroundEntryPoints), GetParam().expected);
+    EXPECT_EQ(zeroInitialise(GetParam().source, playgroundEntryPoints), GetParam().expected);
 }
 
 const TextCase textCases[] = {
@@ -49,8 +49,14 @@ const TextCase textCases[] = {
      "#define N 2\nconst int K = 3;\nvoid f() {\n  float w[4] = float[4](0.0, 0.0, 0.0, 0.0); "
      "vec3 p[N] = vec3[2](vec3(0.0), vec3(0.0)); int k[K] = int[3](0, 0, 0), j = 0;\n"
      "  float[2] v = float[2](0.0, 0.0); float u[N * 2]; float t[] = float[](1.0); float big[300];\n}"},
-    {"ArrayOfAnAmbiguousSize", "#ifdef BIG\n#define N 8\n#else\n#define N 2\n#endif\nvoid f() { float w[N]; }",
-     "#ifdef BIG\n#define N 8\n#else\n#define N 2\n#endif\nvoid f() { float w[N]; }"},
+    // A size that depends on a name the compiler may define is not known; one the text settles is.
+    {"ArrayOfAnAmbiguousSize",
+     "#ifdef GL_ES\n#define N 8\n#else\n#define N 2\n#endif\nvoid f() { float w[N]; }",
+     "#ifdef GL_ES\n#define N 8\n#else\n#define N 2\n#endif\nvoid f() { float w[N]; }"},
+    {"ArrayOfASizeTheConditionsSettle",
+     "#define BIG 0\n#if BIG > 0 || defined(HUGE)\n#define N 8\n#else\n#define N 2\n#endif\nvoid f() { float w[N]; }",
+     "#define BIG 0\n#if BIG > 0 || defined(HUGE)\n#define N 8\n#else\n#define N 2\n#endif\n"
+     "void f() { float w[N] = float[2](0.0, 0.0); }"},
     {"Structs",
      "struct Ray { vec3 o, d; float t[2]; };\nstruct Hit { Ray r; highp int id; };\n"
      "void f() { Ray r; Hit h, g = Hit(r, 1); }",
@@ -70,11 +76,16 @@ const TextCase textCases[] = {
     {"PrototypesAndParameters",
      "float g(float x, out vec3 y);\nfloat g(float x, out vec3 y) { float z; float h(int n); return x; }",
      "float g(float x, out vec3 y);\nfloat g(float x, out vec3 y) { float z = 0.0; float h(int n); return x; }"},
+    // Globals start at zero too, except inputs, outputs, uniforms and constants.
     {"FileScope",
      "float g;\nvec3 h[2];\nuniform vec3 u;\nin vec2 v;\nout vec4 o;\nconst float k = 1.0;\n"
-     "uniform Block { float a; vec2 b; } block;\nstruct S { float m; } s;\nvoid f() {}\n",
-     "float g;\nvec3 h[2];\nuniform vec3 u;\nin vec2 v;\nout vec4 o;\nconst float k = 1.0;\n"
-     "uniform Block { float a; vec2 b; } block;\nstruct S { float m; } s;\nvoid f() {}\n"},
+     "uniform Block { float a; vec2 b; } block;\nstruct S { float m; } s;\nvoid f() {}\n"
+     "highp float p, q = 1.0;\nflat in int w;\nlayout(location = 0) out vec4 l;\nuniform sampler2D t;\n"
+     "precision mediump float;\nvec3 f(float x);\n",
+     "float g = 0.0;\nvec3 h[2] = vec3[2](vec3(0.0), vec3(0.0));\nuniform vec3 u;\nin vec2 v;\nout vec4 o;\n"
+     "const float k = 1.0;\nuniform Block { float a; vec2 b; } block;\nstruct S { float m; } s = S(0.0);\nvoid f() {}\n"
+     "highp float p = 0.0, q = 1.0;\nflat in int w;\nlayout(location = 0) out vec4 l;\nuniform sampler2D t;\n"
+     "precision mediump float;\nvec3 f(float x);\n"},
     {"TypesInExpressions",
      "vec3 f(int i) { x = vec3(1.0) * x; y = float(i) + 1.0; z = float[2](1.0, 2.0)[i]; return vec3(0.0); }",
      "vec3 f(int i) { x = vec3(1.0) * x; y = float(i) + 1.0; z = float[2](1.0, 2.0)[i]; return vec3(0.0); }"},
@@ -82,9 +93,10 @@ const TextCase textCases[] = {
      "void f() {\n  vec3 /* colour */ col // summed below\n  ;\n  // Ray r; float x;\n  /* int i; */\n"
      "#if defined(X)\n  float a;\n#else\n  float a, b;\n#endif\n}",
      "void f() {\n  vec3 /* colour */ col = vec3(0.0) // summed below\n  ;\n  // Ray r; float x;\n  /* int i; */\n"
-     "#if defined(X)\n  float a = 0.0;\n#else\n  float a = 0.0, b = 0.0;\n#endif\n}"},
+     "#if defined(X)\n  float a;\n#else\n  float a = 0.0, b = 0.0;\n#endif\n}"},
+    // A macro that names a type is the type; one that holds a whole declaration is left alone.
     {"MacroTypes", "#define V vec3\n#define DECLARE float q;\nvoid f() { V a; DECLARE }",
-     "#define V vec3\n#define DECLARE float q;\nvoid f() { V a; DECLARE }"},
+     "#define V vec3\n#define DECLARE float q;\nvoid f() { V a = vec3(0.0); DECLARE }"},
     {"AlreadyZero", "void f() { vec3 c = vec3(0.0); float t = 0.0; for (int i = 0; i < 2; i++) c += t; }",
      "void f() { vec3 c = vec3(0.0); float t = 0.0; for (int i = 0; i < 2; i++) c += t; }"},
     {"MainImage", "void mainImage(out vec4 fragColor, in vec2 fragCoord)\n{\n  vec3 col;\n}",
@@ -201,7 +213,7 @@ TEST_P(RealShader, CompilesAndDrawsFromZero)
 {
     const ShaderCase& shader = GetParam();
     const char* shadingLanguage = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
-    const std::string fragment = prepareFragmentShader(zeroInitialiseLocals(shader.source, playgroundEntryPoints),
+    const std::string fragment = prepareFragmentShader(zeroInitialise(shader.source, playgroundEntryPoints),
                                                        preludeVersion(shadingLanguage));
     const std::string vertex = versionDirective(fragment) +
                                "\nvoid main() {\n"
