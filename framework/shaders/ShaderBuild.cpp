@@ -61,21 +61,6 @@ ChannelSamplerType samplerType(ChannelKind kind)
     }
 }
 
-// What the fragment shader of a project's pass is made of.
-PassSource passSource(const ShaderProject& project, const ProjectPass& pass)
-{
-    PassSource source;
-    source.kind = pass.type == PassType::buffer    ? PassSource::Kind::buffer
-                  : pass.type == PassType::cubemap ? PassSource::Kind::cubemap
-                                                   : PassSource::Kind::image;
-    if (const ProjectPass* common = commonPass(project))
-        source.common = common->code;
-    source.code = pass.code;
-    for (const ChannelInput& input : pass.inputs)
-        source.channels[input.channel] = samplerType(input.kind);
-    return source;
-}
-
 // Compiles one shader. A failure that left no message (the driver took no shader or no source)
 // names the file, in front of any older messages.
 bool compileOne(GLSLProgram& program, const std::string& name, const std::string& source, GLenum type,
@@ -165,6 +150,20 @@ bool buildOne(const ShaderFiles& files, const ShaderTexts& texts, const ProjectP
 }
 
 } // namespace
+
+PassSource passSource(const ShaderProject& project, const ProjectPass& pass)
+{
+    PassSource source;
+    source.kind = pass.type == PassType::buffer    ? PassSource::Kind::buffer
+                  : pass.type == PassType::cubemap ? PassSource::Kind::cubemap
+                                                   : PassSource::Kind::image;
+    if (const ProjectPass* common = commonPass(project))
+        source.common = common->code;
+    source.code = pass.code;
+    for (const ChannelInput& input : pass.inputs)
+        source.channels[input.channel] = samplerType(input.kind);
+    return source;
+}
 
 bool readShaderFile(const std::string& path, std::string& text, ShaderBuildFailure& failure)
 {

@@ -110,6 +110,35 @@ const TextCase textCases[] = {
      "void mainImage(out vec4 c, out float d[2], inout vec3 e, vec2 p);\n"
      "void mainImage(out vec4 c, out float d[2], inout vec3 e, vec2 p) { c = vec4(0.0); d = float[2](0.0, 0.0);}\n"
      "void other(out vec4 c) {}"},
+    // The code as the preprocessor gives it: the lines it keeps, the macros expanded.
+    {"StructMemberUnderACondition",
+     "#define LANES 1\nstruct Car { float speed;\n#if LANES > 1\n  int lane;\n#endif\n};\n"
+     "struct Bus { float speed;\n#ifdef GL_ES\n  int lane;\n#endif\n};\nvoid f() { Car c; Bus b; }",
+     "#define LANES 1\nstruct Car { float speed;\n#if LANES > 1\n  int lane;\n#endif\n};\n"
+     "struct Bus { float speed;\n#ifdef GL_ES\n  int lane;\n#endif\n};\nvoid f() { Car c = Car(0.0); Bus b; }"},
+    {"FirstLineUnderIfAndElse",
+     "void f() {\n#ifdef HIGH\n  vec4 a = vec4(1.0),\n#else\n  vec3 a = vec3(1.0),\n#endif\n       b;\n"
+     "#ifdef GL_ES\n  vec4 c = vec4(1.0),\n#else\n  vec3 c = vec3(1.0),\n#endif\n       d;\n}",
+     "void f() {\n#ifdef HIGH\n  vec4 a = vec4(1.0),\n#else\n  vec3 a = vec3(1.0),\n#endif\n       b = vec3(0.0);\n"
+     "#ifdef GL_ES\n  vec4 c = vec4(1.0),\n#else\n  vec3 c = vec3(1.0),\n#endif\n       d;\n}"},
+    {"MacrosThatHideBrackets",
+     "#define BEGIN(type) type(\n#define END )\n#define ROT(a) mat2(cos(a), sin(a), -sin(a), cos(a))\n"
+     "void f() { vec2 n = BEGIN(vec2) 1.0, normalize(2.0) END, m; mat2 r = ROT(0.5), s; }",
+     "#define BEGIN(type) type(\n#define END )\n#define ROT(a) mat2(cos(a), sin(a), -sin(a), cos(a))\n"
+     "void f() { vec2 n = BEGIN(vec2) 1.0, normalize(2.0) END, m = vec2(0.0); mat2 r = ROT(0.5), s = mat2(0.0); }"},
+    {"MacrosThatHoldDeclarations",
+     "#define DECLARE(name) float name\n#define PAIR float p, q;\nvoid f() { DECLARE(a); DECLARE(b) = 1.0; PAIR }",
+     "#define DECLARE(name) float name\n#define PAIR float p, q;\nvoid f() { DECLARE(a) = 0.0; DECLARE(b) = 1.0; PAIR }"},
+    {"LinesContinuedWithABackslash", "void f() {\n  vec2 v\\\n= vec2(0.5);\n  float w\\\n  ;\n}",
+     "void f() {\n  vec2 v\\\n= vec2(0.5);\n  float w = 0.0\\\n  ;\n}"},
+    {"BranchesThatBothOpenABracket",
+     "const vec3 palette[2] =\n#ifdef GL_ES\n  vec3[2](\n#else\n  vec3[](\n#endif\n    vec3(1.0),\n    vec3(0.5));\n"
+     "void mainImage(out vec4 o, in vec2 u) { vec3 c; o.rgb = palette[1] + c; }",
+     "const vec3 palette[2] =\n#ifdef GL_ES\n  vec3[2](\n#else\n  vec3[](\n#endif\n    vec3(1.0),\n    vec3(0.5));\n"
+     "void mainImage(out vec4 o, in vec2 u) { o = vec4(0.0); vec3 c = vec3(0.0); o.rgb = palette[1] + c; }"},
+    {"MainImageThroughAMacro",
+     "#define M void mainImage(out vec4 FC, in vec2 CO)\nM\n{\n  FC.r += 0.5;\n}",
+     "#define M void mainImage(out vec4 FC, in vec2 CO)\nM\n{ FC = vec4(0.0);\n  FC.r += 0.5;\n}"},
     {"BracesThatBalanceOnlyWithThePreprocessor",
      "void f() {\n#if A\n  if (a) {\n#else\n  if (b) {\n#endif\n    float x;\n  }\n}",
      "void f() {\n#if A\n  if (a) {\n#else\n  if (b) {\n#endif\n    float x;\n  }\n}"},
@@ -187,6 +216,26 @@ const ShaderCase shaderCases[] = {
      "}\n",
      false,
      {}},
+    // Zeroed where it is declared, so in every pass of the loop: s is 1.0, not 2.5.
+    {"DeclarationInALoop",
+     "void mainImage(out vec4 fragColor, in vec2 fragCoord)\n"
+     "{\n"
+     "    float s = 0.0;\n"
+     "    for (int i = 0; i < 4; i++) { float a; a += 0.25; s += a; }\n"
+     "    fragColor = vec4(s * 0.25, 0.0, 0.0, 1.0);\n"
+     "}\n",
+     true,
+     {64, 0, 0, 255}},
+    {"Globals",
+     "vec3 acc;\nfloat g, h[2];\nstruct P { float x; } p;\n"
+     "void add() { acc += vec3(0.5); g += 0.25; h[1] += 0.25; p.x += 0.25; }\n"
+     "void mainImage(out vec4 fragColor, in vec2 fragCoord)\n"
+     "{\n"
+     "    add();\n"
+     "    fragColor = vec4(acc.x, g, h[1] + p.x, 1.0);\n"
+     "}\n",
+     true,
+     {128, 64, 128, 255}},
     {"QualifiersBranchesAndComments",
      "#define PI 3.14159\n"
      "mat2 rot(float a) { float c = cos(a), s = sin(a); return mat2(c, -s, s, c); }\n"
