@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <set>
 
 namespace tovrel {
 
@@ -337,6 +336,9 @@ PreprocessedTokens preprocessedTokens(const std::string& code)
 
     std::vector<std::vector<bool>> kept;
     PreprocessedTokens result;
+    for (const PreprocessorLine& line : analysis.lines)
+        if (line.directive == "define")
+            result.macroNames.insert(leadingName(line.argument));
     if (!expanded.readable || !chooseParts(analysis, expanded.tokens, tokenLines, kept)) {
         result.readable = false;
         return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct PreprocessedTokens {
     // hide a brace.
     bool readable = true;
     std::vector<PreprocessedToken> tokens;
+    // Every name that the source defines as a macro somewhere: text inserted with one of them in
+    // it would be expanded.
+    std::set<std::string> macroNames;
 };
 
 // The tokens of `code` (comments blanked: see withoutComments) that reach the compiler. Lines that

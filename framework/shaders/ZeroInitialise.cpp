@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace tovrel {
@@ -103,6 +104,7 @@ public:
         PreprocessedTokens preprocessed = preprocessedTokens(withoutComments(source));
         readable = preprocessed.readable;
         tokens.swap(preprocessed.tokens);
+        macroNames.swap(preprocessed.macroNames);
         collectConstants();
     }
 
@@ -117,6 +119,8 @@ public:
         std::string text;
         std::string::size_type copied = 0;
         for (const auto& insertion : insertions) {
+            if (namesAMacro(insertion.second))
+                continue;
             text.append(source, copied, insertion.first - copied);
             text += insertion.second;
             copied = insertion.first;
@@ -152,6 +156,25 @@ private:
             if (tokens[t].uncertain || tokens[t].segment != tokens[first].segment)
                 return false;
         return true;
+    }
+
+    // Whether `inserted` holds a name that the source defines as a macro (a struct named as a
+    // function-like macro is), which the preprocessor would expand.
+    bool namesAMacro(const std::string& inserted) const
+    {
+        for (std::string::size_type i = 0; i < inserted.size();) {
+            if (!isNameStart(inserted[i])) {
+                ++i;
+                continue;
+            }
+            std::string::size_type end = i;
+            while (end < inserted.size() && isNameCharacter(inserted[end]))
+                ++end;
+            if (macroNames.count(inserted.substr(i, end - i)) != 0)
+                return true;
+            i = end;
+        }
+        return false;
     }
 
     // Inserts `insertion` after token `t`, where text put in the source follows it directly.
@@ -433,6 +456,7 @@ private:
     const std::vector<std::string>& entryPoints;
     bool readable = true;
     std::vector<PreprocessedToken> tokens;
+    std::set<std::string> macroNames;
     // Integer constants by name; -1 for a name with two values.
     std::map<std::string, long> constants;
     // The zero of each struct declared so far, by its name; empty for one without.

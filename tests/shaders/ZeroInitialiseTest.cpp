@@ -129,6 +129,9 @@ const TextCase textCases[] = {
     {"MacrosThatHoldDeclarations",
      "#define DECLARE(name) float name\n#define PAIR float p, q;\nvoid f() { DECLARE(a); DECLARE(b) = 1.0; PAIR }",
      "#define DECLARE(name) float name\n#define PAIR float p, q;\nvoid f() { DECLARE(a) = 0.0; DECLARE(b) = 1.0; PAIR }"},
+    // A zero that names a macro would be expanded: a struct named like a function-like macro.
+    {"StructNamedLikeAMacro", "#define C(x) max(x, 1.0)\nstruct C { float d; };\nvoid f() { C c; float e; }",
+     "#define C(x) max(x, 1.0)\nstruct C { float d; };\nvoid f() { C c; float e = 0.0; }"},
     {"LinesContinuedWithABackslash", "void f() {\n  vec2 v\\\n= vec2(0.5);\n  float w\\\n  ;\n}",
      "void f() {\n  vec2 v\\\n= vec2(0.5);\n  float w = 0.0\\\n  ;\n}"},
     {"BranchesThatBothOpenABracket",
