@@ -6,7 +6,7 @@
 // from the OFFSET-th on. Prints each pass that compiles only one way, with the driver's first
 // error, then the counts and what the zeroing costs the prelude.
 
-#include "GL3Application.h"
+#include "BenchContext.h"
 #include "project/ProjectFile.h"
 #include "shaders/GLSLProgram.h"
 #include "shaders/ShaderBuild.h"
@@ -28,31 +28,6 @@ using namespace tovrel;
 
 namespace {
 
-// A window of its own, hidden, with the application's OpenGL context current.
-class Context : private GL3Application {
-public:
-    Context()
-        : GL3Application("ZeroingBench")
-    {
-        if (!createWindow())
-            throw std::runtime_error("no window");
-        createGLContext();
-    }
-    ~Context()
-    {
-        releaseResources();
-        DestroyWindow(hWnd);
-    }
-};
-
-double seconds()
-{
-    LARGE_INTEGER counter;
-    LARGE_INTEGER frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 std::vector<std::string> exportFiles(const std::string& folder)
 {
@@ -99,7 +74,7 @@ int main(int argc, char** argv)
     const std::size_t count = argc >= 3 ? std::strtoul(argv[2], nullptr, 10) : 3000;
     const std::size_t offset = argc >= 4 ? std::strtoul(argv[3], nullptr, 10) : 0;
     try {
-        const Context context;
+        const BenchContext context("ZeroingBench");
         const std::vector<std::string> files = exportFiles(folder);
         if (files.empty() || count == 0) {
             std::fprintf(stderr, "no exports in %s\n", folder.c_str());
@@ -121,21 +96,21 @@ int main(int argc, char** argv)
             for (std::size_t index : drawnPasses(project)) {
                 const PassSource source = passSource(project, project.passes[index]);
                 ++passes;
-                double start = seconds();
+                double start = benchSeconds();
                 const std::string wrapped = wrapPassShader(source, target);
-                wrapTime += seconds() - start;
-                start = seconds();
+                wrapTime += benchSeconds() - start;
+                start = benchSeconds();
                 const std::string prepared = preparePassShader(source, target);
-                prepareTime += seconds() - start;
+                prepareTime += benchSeconds() - start;
                 changed += prepared != wrapped ? 1 : 0;
 
                 std::string errorWithout, errorWith;
-                start = seconds();
+                start = benchSeconds();
                 const bool without = compiles(wrapped, errorWithout);
-                compileWithout += seconds() - start;
-                start = seconds();
+                compileWithout += benchSeconds() - start;
+                start = benchSeconds();
                 const bool with = prepared == wrapped ? without : compiles(prepared, errorWith);
-                compileWith += seconds() - start;
+                compileWith += benchSeconds() - start;
                 if (without && with)
                     ++both;
                 else if (!without && !with)
