@@ -4,14 +4,15 @@
 //     ZeroingBench.exe FOLDER [COUNT [OFFSET]]
 // FOLDER holds the exports (*.json); the sample is every (total / COUNT)-th file in name order,
 // from the OFFSET-th on. Prints each pass that compiles only one way, with the driver's first
-// error, then the counts and what the zeroing costs the prelude.
+// error (and those that compile neither way, with the error without the zeros), then the counts
+// and what the zeroing costs the prelude.
 
 #include "BenchContext.h"
-#include "project/ProjectFile.h"
-#include "shaders/GLSLProgram.h"
-#include "shaders/ShaderBuild.h"
-#include "shaders/ShaderPrelude.h"
 #include "gl/Extensions.h"
+#include "project/ProjectFile.h"
+#include "project/ShaderBuild.h"
+#include "shaders/GLSLProgram.h"
+#include "shaders/ShaderPrelude.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -122,6 +123,9 @@ int main(int argc, char** argv)
                 if (without != with)
                     std::printf("compiles only %s: %s %s: %s\n", without ? "without" : "with", files[f].c_str(),
                                 project.passes[index].name.c_str(), (without ? errorWith : errorWithout).c_str());
+                else if (!without)
+                    std::printf("compiles neither way: %s %s: %s\n", files[f].c_str(), project.passes[index].name.c_str(),
+                                errorWithout.c_str());
             }
         }
         std::printf("exports: %d (every %u-th of %u from %u; %d not read), passes: %d, changed by the zeros: %d\n", exports,

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "GLSLProgram.h"
-#include "ShaderLog.h"
-#include "ShaderPrelude.h"
-#include "project/ShaderProject.h"
+#include "base/ShaderProject.h"
+#include "shaders/GLSLProgram.h"
+#include "shaders/ShaderLog.h"
+#include "shaders/ShaderPrelude.h"
 
 #include <memory>
 #include <string>
