@@ -5,7 +5,9 @@
 // FOLDER holds the exports (*.json); the sample is every (total / COUNT)-th file in name order,
 // from the OFFSET-th on. Prints each pass that compiles only one way, with the driver's first
 // error (and those that compile neither way, with the error without the zeros), then the counts
-// and what the zeroing costs the prelude.
+// and what the zeroing costs the prelude. A pass whose code names a packing function ("pack") is
+// also compiled without GL_ARB_shading_language_packing, where the driver has it, and counted the
+// same way.
 
 #include "BenchContext.h"
 #include "gl/Extensions.h"
@@ -85,6 +87,7 @@ int main(int argc, char** argv)
                                    contextListsExtension("GL_ARB_shading_language_packing"));
         const std::size_t stride = std::max<std::size_t>(1, files.size() / count);
         int exports = 0, unreadable = 0, passes = 0, changed = 0, both = 0, neither = 0, onlyWithout = 0, onlyWith = 0;
+        int packingPasses = 0, onlyWithoutPacking = 0, onlyWithPacking = 0;
         double wrapTime = 0.0, prepareTime = 0.0, compileWithout = 0.0, compileWith = 0.0;
         for (std::size_t f = offset; f < files.size() && exports < static_cast<int>(count); f += stride) {
             ++exports;
@@ -120,6 +123,19 @@ int main(int argc, char** argv)
                     ++onlyWithout;
                 else
                     ++onlyWith;
+                // The packing extension, where the driver has it, for a pass that may call or
+                // define such a function.
+                if (target.shadingLanguagePacking && source.code.find("pack") != std::string::npos) {
+                    ++packingPasses;
+                    std::string errorUnpacked;
+                    const bool unpacked = compiles(preparePassShader(source, PreludeTarget(target.version)), errorUnpacked);
+                    if (unpacked != with) {
+                        ++(unpacked ? onlyWithoutPacking : onlyWithPacking);
+                        std::printf("compiles only %s the packing extension: %s %s: %s\n", unpacked ? "without" : "with",
+                                    files[f].c_str(), project.passes[index].name.c_str(),
+                                    (unpacked ? errorWith : errorUnpacked).c_str());
+                    }
+                }
                 if (without != with)
                     std::printf("compiles only %s: %s %s: %s\n", without ? "without" : "with", files[f].c_str(),
                                 project.passes[index].name.c_str(), (without ? errorWith : errorWithout).c_str());
@@ -133,6 +149,8 @@ int main(int argc, char** argv)
                     unreadable, passes, changed);
         std::printf("compile both ways: %d, neither: %d, only without the zeros: %d, only with them: %d\n", both, neither,
                     onlyWithout, onlyWith);
+        std::printf("passes naming a packing function: %d, compile only without the extension: %d, only with it: %d\n",
+                    packingPasses, onlyWithoutPacking, onlyWithPacking);
         std::printf("prelude: %.3f ms a pass without the zeros, %.3f ms with them (%.2f times); driver's compile: "
                     "%.2f ms a pass without, %.2f ms with\n",
                     1000.0 * wrapTime / passes, 1000.0 * prepareTime / passes, prepareTime / std::max(wrapTime, 1e-9),
