@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <utility>
 
 namespace tovrel {
 
@@ -325,6 +326,7 @@ PreprocessedTokens preprocessedTokens(const std::string& code)
 {
     const PreprocessorLines analysis = analysePreprocessorLines(code);
     std::vector<Piece> pieces;
+    pieces.reserve(code.size() / 4);
     for (std::size_t l = 0; l < analysis.lines.size(); ++l) {
         const PreprocessorLine& line = analysis.lines[l];
         if (!line.isDirective && line.presence != Presence::skipped)
@@ -332,10 +334,13 @@ PreprocessedTokens preprocessedTokens(const std::string& code)
     }
     PreprocessedTokens expanded;
     std::vector<std::size_t> tokenLines;
+    expanded.tokens.reserve(pieces.size());
+    tokenLines.reserve(pieces.size());
     Expander(analysis, expanded).expandSource(pieces, tokenLines);
 
     std::vector<std::vector<bool>> kept;
     PreprocessedTokens result;
+    result.tokens.reserve(expanded.tokens.size());
     for (const PreprocessorLine& line : analysis.lines)
         if (line.directive == "define")
             result.macroNames.insert(leadingName(line.argument));
@@ -349,7 +354,7 @@ PreprocessedTokens preprocessedTokens(const std::string& code)
         for (int g = line.group, b = line.branch; g >= 0 && keep; b = analysis.groups[g].parentBranch, g = analysis.groups[g].parent)
             keep = kept[g][b];
         if (keep)
-            result.tokens.push_back(expanded.tokens[t]);
+            result.tokens.push_back(std::move(expanded.tokens[t]));
     }
     return result;
 }
