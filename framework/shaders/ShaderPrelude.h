@@ -39,7 +39,7 @@ struct PreludeTarget {
 
 enum class ChannelSamplerType;
 
-// The source to compile for the fragment shader `source`, wrapped for `version` as above. A
+// The source to compile for the fragment shader `source`, wrapped for `target` as above. A
 // mainImage shader gets iChannel0 to iChannel3 declared with the four types at `channels`, or as
 // four sampler2D when it is null; the other forms declare their own.
 std::string prepareFragmentShader(const std::string& source, const PreludeTarget& target,
@@ -67,9 +67,11 @@ struct PassSource {
                                       ChannelSamplerType::sampler2D, ChannelSamplerType::sampler2D};
 };
 
-// The fragment shader of a pass for `version`: the playground uniforms, the channels typed as
-// `pass` says, Common's code, the pass's code, and a main that calls it, with zeros as above. A Cube A pass reads the
-// corners of the face being drawn from the uniform array `cubeFaceUniform`.
+// The fragment shader of a pass for `target`: the playground uniforms, the channels typed as
+// `pass` says, Common's code, the pass's code, and a main that calls it, with zeros as above
+// (Common's and the pass's code read as one, so that Common's macros and structs count in the
+// pass). A Cube A pass reads the corners of the face being drawn from the uniform array
+// `cubeFaceUniform`.
 std::string preparePassShader(const PassSource& pass, const PreludeTarget& target);
 // The same without the zeros.
 std::string wrapPassShader(const PassSource& pass, const PreludeTarget& target);
@@ -80,6 +82,7 @@ extern const char* const cubeFaceUniform;
 // names one of them: below this line the pass's own, from it on Common's. (A #line directive's
 // source string number would say it directly, but Mesa does not report it reliably.)
 int commonFirstLine(const PassSource& pass);
+
 // The vertex shader used with a fragment shader alone: the interface of the program's own
 // vertex shader (input PositionNDC, output position from -1 to 1) and v_texcoord from 0 to 1 for
 // the canvas tools' shaders, under `versionLine`, since shading language 1.30 to 1.50 forbid
