@@ -19,14 +19,16 @@ std::string withoutComments(const std::string& source)
     std::string code = source;
     std::string::size_type i = 0;
     while (i < code.size()) {
-        if (code.compare(i, 2, "//") == 0) {
+        if (code[i] != '/' || i + 1 == code.size()) {
+            ++i;
+        } else if (code[i + 1] == '/') {
             // A line end after a backslash (and a carriage return) splices the next line on.
             while (i < code.size() && code[i] != '\n') {
                 const bool splice = code[i] == '\\' && (code.compare(i + 1, 1, "\n") == 0 || code.compare(i + 1, 2, "\r\n") == 0);
                 code[i] = ' ';
                 i += splice ? (code[i + 1] == '\r' ? 3 : 2) : 1;
             }
-        } else if (code.compare(i, 2, "/*") == 0) {
+        } else if (code[i + 1] == '*') {
             const std::string::size_type end = code.find("*/", i + 2);
             const std::string::size_type stop = end == std::string::npos ? code.size() : end + 2;
             for (; i < stop; ++i)

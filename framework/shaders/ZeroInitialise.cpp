@@ -40,6 +40,9 @@ long integerValue(std::string text)
 // use (samplers and doubles are left out: samplers have no zero, and WebGL has no doubles).
 std::string builtInZero(const std::string& type)
 {
+    // Most names are no type: their first letter tells.
+    if (type.empty() || std::string("fiubvm").find(type[0]) == std::string::npos)
+        return std::string();
     if (type == "float")
         return "0.0";
     if (type == "int")
@@ -138,7 +141,14 @@ private:
         return t < tokens.size() ? tokens[t].text : none;
     }
 
-    bool is(std::size_t t, const char* word) const { return t < tokens.size() && tokens[t].text == word; }
+    // Whether token `t` is `word`, a literal: its length is compared first, as most tokens are
+    // one character of punctuation.
+    template <std::size_t length>
+    bool is(std::size_t t, const char (&word)[length]) const
+    {
+        return t < tokens.size() && tokens[t].text.size() == length - 1 && tokens[t].text.compare(word) == 0;
+    }
+    bool is(std::size_t t, const std::string& word) const { return t < tokens.size() && tokens[t].text == word; }
 
     bool isName(std::size_t t) const { return t < tokens.size() && tokens[t].kind == TokenKind::name; }
 
@@ -188,7 +198,7 @@ private:
     std::size_t matching(std::size_t open) const
     {
         const std::string& opener = text(open);
-        const char* const closer = opener == "(" ? ")" : opener == "[" ? "]" : "}";
+        const std::string closer = opener == "(" ? ")" : opener == "[" ? "]" : "}";
         int depth = 0;
         for (std::size_t t = open; t < tokens.size(); ++t) {
             if (tokens[t].text == opener)
