@@ -134,11 +134,17 @@ const TextCase textCases[] = {
      "#define C(x) max(x, 1.0)\nstruct C { float d; };\nvoid f() { C c; float e = 0.0; }"},
     {"LinesContinuedWithABackslash", "void f() {\n  vec2 v\\\n= vec2(0.5);\n  float w\\\n  ;\n}",
      "void f() {\n  vec2 v\\\n= vec2(0.5);\n  float w = 0.0\\\n  ;\n}"},
+    // Both parts open the bracket of an initialiser that goes on after them: whichever part the
+    // compiler gets, what follows is read the same.
     {"BranchesThatBothOpenABracket",
+     "float f() {\n#ifdef BIG\n  mat3 D = mat3(\n    1.0, 2.0, 3.0,\n    4.0, 5.0, 6.0,\n#else\n  mat2 D = mat2(\n#endif\n"
+     "    7.0, 8.0,\n    9.0, 1.0);\n  float e;\n  return D[0][0] + e;\n}\n"
      "const vec3 palette[2] =\n#ifdef GL_ES\n  vec3[2](\n#else\n  vec3[](\n#endif\n    vec3(1.0),\n    vec3(0.5));\n"
-     "void mainImage(out vec4 o, in vec2 u) { vec3 c; o.rgb = palette[1] + c; }",
+     "void mainImage(out vec4 o, in vec2 u) { vec3 c; o.rgb = palette[1] + c + f(); }",
+     "float f() {\n#ifdef BIG\n  mat3 D = mat3(\n    1.0, 2.0, 3.0,\n    4.0, 5.0, 6.0,\n#else\n  mat2 D = mat2(\n#endif\n"
+     "    7.0, 8.0,\n    9.0, 1.0);\n  float e = 0.0;\n  return D[0][0] + e;\n}\n"
      "const vec3 palette[2] =\n#ifdef GL_ES\n  vec3[2](\n#else\n  vec3[](\n#endif\n    vec3(1.0),\n    vec3(0.5));\n"
-     "void mainImage(out vec4 o, in vec2 u) { o = vec4(0.0); vec3 c = vec3(0.0); o.rgb = palette[1] + c; }"},
+     "void mainImage(out vec4 o, in vec2 u) { o = vec4(0.0); vec3 c = vec3(0.0); o.rgb = palette[1] + c + f(); }"},
     {"MainImageThroughAMacro",
      "#define M void mainImage(out vec4 FC, in vec2 CO)\nM\n{\n  FC.r += 0.5;\n}",
      "#define M void mainImage(out vec4 FC, in vec2 CO)\nM\n{ FC = vec4(0.0);\n  FC.r += 0.5;\n}"},
