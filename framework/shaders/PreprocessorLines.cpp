@@ -50,6 +50,9 @@ std::vector<std::string> expressionTokens(const std::string& expression)
     return tokens;
 }
 
+// The token that stands for a value the text leaves open: no name or number can be written so.
+const char* const openValue = "@";
+
 // A value that the text may leave open.
 struct Value {
     bool known;
@@ -157,10 +160,9 @@ private:
                                      : operand;
         } else if (readNumber(token, result.number)) {
             result.known = true;
-        } else if (token != "?" && token != "unknown") {
-            // Anything else makes the expression one that is not worked out: a name that is no
-            // macro (an error in GLSL), the conditional operator.
-            failed = token != "unknown" && !isNameStart(token[0]);
+        } else if (token != openValue) {
+            // Anything else is not worked out: the conditional operator, a stray bracket.
+            failed = true;
         }
         --depth;
         return result;
@@ -172,8 +174,8 @@ private:
     bool failed = false;
 };
 
-// The first line of code at `start` as the preprocessor reads it, through lines that end in a
-// backslash.
+// The lines of `code` as the preprocessor reads them: a line that ends in a backslash goes on in
+// the next.
 std::vector<PreprocessorLine> splitLines(const std::string& code)
 {
     std::vector<PreprocessorLine> lines;
@@ -312,7 +314,7 @@ Condition MacroTable::evaluate(const std::string& expression) const
         if (name >= written.size() || (bracketed && (name + 1 >= written.size() || written[name + 1] != ")")))
             return Condition::unknown;
         const Condition defined = isDefined(written[name]);
-        tokens.push_back(defined == Condition::unknown ? "unknown" : defined == Condition::yes ? "1" : "0");
+        tokens.push_back(defined == Condition::unknown ? openValue : defined == Condition::yes ? "1" : "0");
         i = name + (bracketed ? 1 : 0);
     }
     for (int round = 0; round < 32; ++round) {
@@ -321,9 +323,8 @@ Condition MacroTable::evaluate(const std::string& expression) const
         for (const std::string& token : tokens) {
             const Macro* macro = isNameStart(token[0]) ? find(token) : nullptr;
             if (macro == nullptr) {
-                const bool number = std::isdigit(static_cast<unsigned char>(token[0])) != 0;
-                // A name that is no macro, or one the text leaves open, is not worked out.
-                expanded.push_back(isNameStart(token[0]) && token != "unknown" && !number ? "unknown" : token);
+                // A name that is no macro (an error in GLSL) is not worked out.
+                expanded.push_back(isNameStart(token[0]) ? openValue : token);
                 continue;
             }
             if (!macro->certain || macro->functionLike)
