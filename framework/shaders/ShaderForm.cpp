@@ -90,7 +90,7 @@ std::string::size_type versionLineStart(const std::string& code)
 } // namespace
 
 const Definition webGL1Definitions[3] = {
-    {"gl_FragColor", "parvaneFragColor"}, {"texture2D", "texture"}, {"varying", "in"}};
+    {"gl_FragColor", wrappedOutputName}, {"texture2D", "texture"}, {"varying", "in"}};
 
 FragmentForm fragmentForm(const std::string& source)
 {

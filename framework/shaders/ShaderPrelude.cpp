@@ -10,9 +10,7 @@ namespace tovrel {
 
 namespace {
 
-// The fragment output of wrapped shaders (gl_FragColor's value in webGL1Definitions): no gl_ prefix
-// and no double underscore, which both belong to the implementation.
-const char* const outputName = "parvaneFragColor";
+const char* const outputName = wrappedOutputName;
 
 // The functions that get zeros for their outputs: what the playgrounds call.
 const std::vector<std::string> entryPoints = {"mainImage", "mainCubemap"};
@@ -143,15 +141,9 @@ std::string prepareFragmentShader(const std::string& source, const PreludeTarget
 {
     const FragmentForm form = fragmentForm(source);
     const std::string wrapped = wrapFragmentShader(source, target, channels);
-    switch (form) {
-    case FragmentForm::ownVersion:
-        break;
-    case FragmentForm::mainImage:
-        return zeroInitialise(wrapped, entryPoints);
-    case FragmentForm::webGL1:
-        return zeroInitialise(wrapped, {});
-    }
-    return wrapped;
+    if (form == FragmentForm::ownVersion)
+        return wrapped;
+    return zeroInitialise(wrapped, form == FragmentForm::mainImage ? entryPoints : std::vector<std::string>());
 }
 
 std::string wrapPassShader(const PassSource& pass, const PreludeTarget& target)
