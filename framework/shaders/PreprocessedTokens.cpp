@@ -44,7 +44,7 @@ void tokenise(const std::string& text, std::string::size_type begin, std::string
               std::vector<Piece>& pieces)
 {
     std::string::size_type i = begin;
-    // The next character after splices, or 0 at the end.
+    // Where the next character is, past any splices at `at`.
     const auto skipSplices = [&](std::string::size_type at) {
         while (at < end && spliceAt(text, at, end) != 0)
             at += spliceAt(text, at, end);

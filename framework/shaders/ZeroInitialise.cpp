@@ -89,9 +89,9 @@ bool isPrecisionQualifier(const std::string& word)
 
 bool isStorageQualifier(const std::string& word)
 {
-    static const char* const qualifiers[] = {"uniform", "in",     "out",      "inout",         "varying",
-                                             "attribute", "const", "buffer", "shared",       "centroid",
-                                             "flat",    "smooth", "noperspective", "patch", "sample",
+    static const char* const qualifiers[] = {"uniform",  "in",     "out",           "inout", "varying",
+                                             "attribute", "const",  "buffer",        "shared", "centroid",
+                                             "flat",      "smooth", "noperspective", "patch", "sample",
                                              "invariant", "layout", "subroutine"};
     return std::find(std::begin(qualifiers), std::end(qualifiers), word) != std::end(qualifiers);
 }
