@@ -51,7 +51,7 @@ bool VideoChannel::open(const ChannelInput& input, const TextureSources& sources
     release();
     if (input.kind == ChannelKind::webcam) {
         std::string reason = "is not opened while frames are rendered to files";
-        file = "the camera";
+        subject = "The camera";
         if (camera) {
             stream.reset(new VideoStream);
             if (stream->openCamera(cameraWidth, cameraHeight, reason) &&
@@ -68,7 +68,7 @@ bool VideoChannel::open(const ChannelInput& input, const TextureSources& sources
         return false;
     std::string reason;
     if (!picture.create(stream->format(), input.sampler, reason)) {
-        error = "Cannot load video \"" + file + "\": it " + reason + ".";
+        error = "Cannot load video \"" + played + "\": it " + reason + ".";
         release();
         return false;
     }
@@ -114,7 +114,8 @@ bool VideoChannel::openFile(const ChannelInput& input, const TextureSources& sou
         }
         stream.reset(new VideoStream);
         if (stream->openFile(path, limits.maxSide2D, reason)) {
-            file = path;
+            played = path;
+            subject = "Video \"" + path + "\"";
             return true;
         }
         stream.reset();
@@ -136,7 +137,7 @@ void VideoChannel::show(double seconds, bool wait)
         position = static_cast<float>(std::fmod(seconds, length));
     std::string reason;
     if (stream->takeFailure(reason))
-        writeErrorStream("Video \"" + file + "\" " + reason + "; its last good picture stays.\n");
+        writeErrorStream(subject + " " + reason + "; its last good picture stays.\n");
 }
 
 const ChannelTexture* VideoChannel::texture() const

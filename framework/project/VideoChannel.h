@@ -51,7 +51,8 @@ private:
     std::unique_ptr<VideoStream> stream;
     VideoTexture picture;
     ChannelTexture channel;
-    std::string file; // what messages call it: the file played, or "the camera"
+    std::string played;  // the file
+    std::string subject; // what messages call it: Video "FILE", or The camera
     float position = 0.0f;
 };
 
