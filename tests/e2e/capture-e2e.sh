@@ -6,7 +6,8 @@ set -euo pipefail
 session_name=$1
 . "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
-title="OpenGL 3 - Parvane"
+# The window is titled after what it plays.
+title="still.frag - Parvane"
 
 expect_exit_code() {
   wait_for_exit 60
@@ -268,7 +269,7 @@ screenshot_count_is() {
 }
 
 window_title_is() {
-  seen="title \"$(xdotool getwindowname "$x_window_id" 2>/dev/null)\""
+  seen="title \"$(window_title)\""
   [ "$seen" = "title \"$1\"" ]
 }
 

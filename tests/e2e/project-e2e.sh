@@ -7,7 +7,8 @@ set -euo pipefail
 session_name=$1
 . "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
-title="OpenGL 3 - Parvane"
+# The window is titled after what it plays.
+title="count.json - Parvane"
 
 # The output ids of Buffer A and B in the page's form.
 buffer_a=4dXGR8
@@ -188,7 +189,7 @@ screenshot_saved() {
 }
 
 window_title_is() {
-  seen="title \"$(xdotool getwindowname "$x_window_id")\""
+  seen="title \"$(window_title)\""
   [ "$seen" = "title \"$1\"" ]
 }
 
@@ -233,7 +234,7 @@ JSON
 }
 
 title_names() {
-  seen="title \"$(xdotool getwindowname "$x_window_id")\""
+  seen="title \"$(window_title)\""
   [[ $seen == "title \"$1"* ]]
 }
 

@@ -8,7 +8,8 @@ set -euo pipefail
 session_name=$1
 . "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
-title="OpenGL 3 - Parvane"
+# The window is titled after what it plays.
+title="live.json - Parvane"
 
 # What a shader draws when one of its checks fails: a colour that no picture here holds.
 failed='vec4(7.0, 7.0, 7.0, 255.0) / 255.0'
@@ -231,7 +232,7 @@ case_failure_box() {
 }
 
 window_title_is() {
-  seen="title \"$(xdotool getwindowname "$x_window_id")\""
+  seen="title \"$(window_title)\""
   [ "$seen" = "title \"$1\"" ]
 }
 
