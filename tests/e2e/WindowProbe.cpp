@@ -7,6 +7,7 @@
 //   WindowProbe box-rect   the failure box's rectangle, frame included: left top width height
 //   WindowProbe frame      "sizable" or "fixed", and "maximisable" or not, as the window's style has it
 //   WindowProbe maximise   asks the main window to maximise, as its maximise box does
+//   WindowProbe state      "minimised", "maximised" or "normal"
 //   WindowProbe drop PATH...
 //                          drops the files on the main window as Explorer does: a WM_DROPFILES
 //                          whose HDROP (a DROPFILES block with the wide paths) lies in the
@@ -135,12 +136,19 @@ int main(int argc, char** argv)
     const char* command = argc >= 2 ? argv[1] : "";
     if (std::strcmp(command, "drop") == 0 && argc > 2)
         return drop(argc - 2, argv + 2);
-    if (std::strcmp(command, "frame") == 0 || std::strcmp(command, "maximise") == 0) {
+    if (std::strcmp(command, "frame") == 0 || std::strcmp(command, "maximise") == 0 ||
+        std::strcmp(command, "state") == 0) {
         const HWND window = mainWindow();
         if (window == nullptr)
             return 2;
         if (std::strcmp(command, "maximise") == 0) {
             PostMessageA(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            return 0;
+        }
+        if (std::strcmp(command, "state") == 0) {
+            write(GetStdHandle(STD_OUTPUT_HANDLE), IsIconic(window)   ? "minimised\n"
+                                                   : IsZoomed(window) ? "maximised\n"
+                                                                      : "normal\n");
             return 0;
         }
         const LONG style = GetWindowLongA(window, GWL_STYLE);
@@ -174,7 +182,7 @@ int main(int argc, char** argv)
             PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         }
     } else {
-        write(GetStdHandle(STD_ERROR_HANDLE), "usage: WindowProbe client|box|box-rect|frame|maximise|drop PATH...\n");
+        write(GetStdHandle(STD_ERROR_HANDLE), "usage: WindowProbe client|box|box-rect|frame|maximise|state|drop PATH...\n");
         return 1;
     }
     return 0;
