@@ -120,8 +120,6 @@ void Demo::init(int, char**)
         return unset;
     };
     shaders.load(hWnd, watch);
-    if (watch && !overlay.create(error))
-        throw std::runtime_error("The status overlay cannot be drawn: " + error);
 
     // Answered also while the window is inactive: saved shaders, screenshots written on other
     // threads, and the title's notice running out. The screenshots leave their notices for the

@@ -1,5 +1,6 @@
 #include "StatusOverlay.h"
 
+#include "ErrorStream.h"
 #include "shaders/ShaderPrelude.h"
 
 #include <cstdio>
@@ -41,15 +42,10 @@ void appendWrapped(std::string& text, const std::string& lines, std::size_t colu
 
 } // namespace
 
-bool StatusOverlay::create(std::string& error)
-{
-    const char* shadingLanguage = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
-    return panel.create(preludeVersion(shadingLanguage), error);
-}
-
 void StatusOverlay::release()
 {
     panel.release();
+    panelTried = false;
 }
 
 void StatusOverlay::toggle()
@@ -72,6 +68,13 @@ void StatusOverlay::draw(const Status& status, int width, int height)
 {
     if (mode == Mode::hidden)
         return;
+    if (!panelTried) {
+        panelTried = true;
+        const char* shadingLanguage = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
+        std::string error;
+        if (!panel.create(preludeVersion(shadingLanguage), error))
+            reportMessage("The status overlay cannot be drawn: " + error + "\n");
+    }
     text.clear();
     if (mode == Mode::shown) {
         char line[160];

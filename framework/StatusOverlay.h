@@ -10,7 +10,8 @@ namespace tovrel {
 // frame, the frame rate and frame time, the drawn size, the states of the title ("paused"), and
 // the current failure or warning in full. toggle() shows and hides it (F1). While a build fails,
 // a hidden overlay shows the failure by itself, until the next good build or the next toggle.
-// Hidden, it costs a test a frame.
+// Hidden, it costs a test a frame; its program and buffers are made when it first shows, so that a
+// program that never shows it spends nothing on it at start-up either.
 class StatusOverlay {
 public:
     // What a frame shows.
@@ -24,8 +25,7 @@ public:
         std::string states;    // the title's states ("paused"), empty for none
     };
 
-    // Needs the rendering context current; false with the driver's log in `error`.
-    bool create(std::string& error);
+    // Needs the rendering context current.
     void release();
 
     void toggle();
@@ -34,7 +34,9 @@ public:
     void setProblem(const std::string& problem, bool failing);
     bool visible() const { return mode != Mode::hidden; }
 
-    // Draws over the bound framebuffer of `width` x `height` pixels, when shown.
+    // Draws over the bound framebuffer of `width` x `height` pixels, when shown; needs the
+    // rendering context current. A driver that cannot build the overlay's program is reported once
+    // on the error stream, and nothing is drawn.
     void draw(const Status& status, int width, int height);
 
 private:
@@ -45,6 +47,7 @@ private:
     bool failing_ = false;
     std::string text;
     TextPanel panel;
+    bool panelTried = false;
 };
 
 } // namespace tovrel

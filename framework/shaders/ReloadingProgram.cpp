@@ -311,7 +311,10 @@ void ReloadingProgram::fail(const ShaderBuildFailure& failure)
         error = failure.error.message.empty() ? firstShaderError(failure.message) : failure.error;
     const std::string status = shaderFailureStatus(where, error);
     showError(status);
-    problem_ = withoutDash(status) + "\n" + quoteShaderLog(failure.message, failure.source);
+    // The log of a project's pass names the piece at fault in its first line already.
+    const std::string summary = withoutDash(status);
+    const std::string log = quoteShaderLog(failure.message, failure.source);
+    problem_ = log.compare(0, summary.size(), summary) == 0 ? log : summary + "\n" + log;
     failing_ = true;
     // The lines that the log names are those of the code at fault; a link has none.
     reportMessage("Shader reload failed" + status + "\nStill drawing with the last good program.\n" +

@@ -209,7 +209,8 @@ case_live_edit_pass_file() {
   wait_for_area "$area" "$blue"
   printf 'void mainImage(out vec4 O, in vec2 U)\n{\n    O = vec4(1.0, 0.0, 0.0, 1.0)\n}\n' >"$run_dir/image.glsl"
   wait_until 10 "the error in the title" title_names "$title - image.glsl(4): "
-  area_is "$area" "$blue" || fail "the last good picture is gone: $seen"
+  # The failure shows over the top of the picture.
+  area_is "$(lower_part "$area")" "$blue" || fail "the last good picture is gone: $seen"
   printf 'void mainImage(out vec4 O, in vec2 U)\n{\n    O = vec4(0.0, 1.0, 0.0, 1.0);\n}\n' >"$run_dir/image.glsl"
   wait_until 10 "the window's own title" window_title_is "$title"
   wait_for_area "$area" "$green"

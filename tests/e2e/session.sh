@@ -298,6 +298,14 @@ area_is() {
   region_all "$shot" "$1" "$2"
 }
 
+# lower_part "LEFT TOP WIDTH HEIGHT": the area's bottom rows, below what the status overlay covers
+# at the top of the window of a user's shader (a failed save shows it).
+lower_part() {
+  local left top width height
+  read -r left top width height <<<"$1"
+  echo "$left $((top + height - 8)) $width 6"
+}
+
 wait_for_area() {
   wait_until 10 "$2 over $1" area_is "$1" "$2"
 }

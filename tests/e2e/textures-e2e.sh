@@ -255,7 +255,8 @@ case_live_save() {
   printf 'not a picture\n' >"$run_dir/pictures/colour.png"
   wait_until 10 "the failure in the title" window_title_is \
     "$title - Cannot load texture \"pictures\\colour.png\": it is not an image (PNG, JPEG, BMP or GIF)."
-  area_is "$area" "$green" || fail "the last good texture is gone: $seen"
+  # The failure shows over the top of the picture.
+  area_is "$(lower_part "$area")" "$green" || fail "the last good texture is gone: $seen"
   solid "$run_dir/pictures/colour.png" 2x2 blue
   wait_until 10 "the window's own title" window_title_is "$title"
   wait_for_area "$area" "$blue"

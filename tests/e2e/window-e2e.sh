@@ -293,15 +293,17 @@ JSON
 }
 
 # The gradient is drawn over the whole client area: black at the bottom left, green at the top
-# left, yellow at the top right.
+# left, yellow at the top right (a few pixels in from each corner, where the window's edge may
+# be seen as the window manager moves it).
 gradient_covers() {
   local shot="$session_work/screen.png" left top width height
+  client=$(probe client)
   read -r left top width height <<<"$client"
   screenshot "$shot"
   seen="no gradient over $client"
-  region_all "$shot" "$left $((top + height - 1)) 1 1" 'r < 0.05 && g < 0.05' &&
-    region_all "$shot" "$left $top 1 1" 'r < 0.05 && g > 0.95' &&
-    region_all "$shot" "$((left + width - 1)) $top 1 1" 'r > 0.95 && g > 0.95'
+  region_all "$shot" "$((left + 3)) $((top + height - 4)) 1 1" 'r < 0.1 && g < 0.1' &&
+    region_all "$shot" "$((left + 3)) $((top + 3)) 1 1" 'r < 0.1 && g > 0.9' &&
+    region_all "$shot" "$((left + width - 4)) $((top + 3)) 1 1" 'r > 0.9 && g > 0.9'
 }
 
 # client_wider_than WIDTH HEIGHT: the client area is larger than that both ways.
@@ -325,11 +327,9 @@ case_sizes() {
   # The size of the whole window, frame included.
   xdotool windowsize "$x_window_id" 600 400
   wait_until 10 "a client area larger than 580 x 380" client_larger_than 580 380
-  client=$(probe client)
   wait_until 10 "the gradient" gradient_covers
   probe maximise
   wait_until 10 "the window maximised" state_is maximised
-  client=$(probe client)
   wait_until 10 "the gradient" gradient_covers
   hold_keys Escape
   expect_exit_code 0
@@ -363,9 +363,7 @@ drop_file() {
 
 # The bottom of the client area, away from the overlay at the top.
 lower_part_is() {
-  local left top width height
-  read -r left top width height <<<"$client"
-  area_is "$((left + width / 4)) $((top + height * 3 / 4)) $((width / 2)) $((height / 8))" "$1"
+  area_is "$(lower_part "$client")" "$1"
 }
 
 wait_for_lower_part() {
