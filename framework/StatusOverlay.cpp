@@ -1,6 +1,6 @@
 #include "StatusOverlay.h"
 
-#include "ErrorStream.h"
+#include "base/ErrorStream.h"
 #include "shaders/ShaderPrelude.h"
 
 #include <cstdio>
