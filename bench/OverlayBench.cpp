@@ -4,7 +4,7 @@
 // Each frame is timed between two glFinish. Prints each round's frame times and ratios against the
 // frame without the overlay, and their medians.
 
-#include "GL3Application.h"
+#include "OffscreenContext.h"
 #include "StatusOverlay.h"
 #include "gl/Framebuffer.h"
 #include "gl/FullScreenQuad.h"
@@ -24,32 +24,6 @@ namespace {
 const int width = 1280;
 const int height = 720;
 
-// A window of its own, hidden, with the application's OpenGL context current.
-class Context : private GL3Application {
-public:
-    Context()
-        : GL3Application("OverlayBench")
-    {
-        if (!createWindow())
-            throw std::runtime_error("no window");
-        createGLContext();
-    }
-    ~Context()
-    {
-        releaseResources();
-        DestroyWindow(hWnd);
-    }
-};
-
-double seconds()
-{
-    LARGE_INTEGER counter;
-    LARGE_INTEGER frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 const char* const vertexShader = "#version 130\nin vec2 PositionNDC;\nvoid main() { gl_Position = vec4(PositionNDC, 0.0, 1.0); }\n";
 const char* const fragmentShader =
     "#version 130\nuniform float t;\nout vec4 colour;\n"
@@ -62,12 +36,6 @@ const char* const failure = "shader.json: Buffer A(12): syntax error, unexpected
                             "Still drawing with the last good program.\n"
                             "Buffer B: channel 1: music input not played\n";
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 enum Mode { none, hidden, shown, modeCount };
 const char* const modeNames[modeCount] = {"without the overlay", "hidden", "shown"};
 
@@ -75,10 +43,10 @@ const char* const modeNames[modeCount] = {"without the overlay", "hidden", "show
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 7;
-    const int frames = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 200;
+    const int rounds = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 15;
+    const int frames = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 500;
     try {
-        Context context;
+        OffscreenContext context("OverlayBench");
         std::string error;
         Framebuffer picture;
         if (!picture.create(width, height, 0, error))
@@ -103,7 +71,9 @@ int main(int argc, char** argv)
         int frame = 0;
         for (int round = 0; round < rounds; ++round) {
             double roundTimes[modeCount] = {};
-            for (int mode = 0; mode < modeCount; ++mode) {
+            // Each round starts with another of the modes, so that none always follows another.
+            for (int step = 0; step < modeCount; ++step) {
+                const int mode = (round + step) % modeCount;
                 glFinish();
                 const double start = seconds();
                 for (int n = 0; n < frames; ++n, ++frame) {
@@ -120,8 +90,9 @@ int main(int argc, char** argv)
                 }
                 roundTimes[mode] = (seconds() - start) / frames;
                 times[mode].push_back(roundTimes[mode]);
-                ratios[mode].push_back(roundTimes[mode] / roundTimes[none]);
             }
+            for (int mode = 0; mode < modeCount; ++mode)
+                ratios[mode].push_back(roundTimes[mode] / roundTimes[none]);
             std::printf("round %d: %.3f ms without the overlay, %.3f ms hidden (%.4f), %.3f ms shown (%.4f)\n", round + 1,
                         roundTimes[none] * 1000.0, roundTimes[hidden] * 1000.0, ratios[hidden].back(),
                         roundTimes[shown] * 1000.0, ratios[shown].back());

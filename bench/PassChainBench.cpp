@@ -5,7 +5,7 @@
 // Prints each round's ratio, their median, and the memory allocations per chain frame.
 
 #include "AllocationCounter.h"
-#include "GL3Application.h"
+#include "OffscreenContext.h"
 #include "base/Image.h"
 #include "gl/Framebuffer.h"
 #include "gl/FullScreenQuad.h"
@@ -27,32 +27,6 @@ namespace {
 
 const int width = 1920;
 const int height = 1080;
-
-// A window of its own, hidden, with the application's OpenGL context current.
-class Context : private GL3Application {
-public:
-    Context()
-        : GL3Application("PassChainBench")
-    {
-        if (!createWindow())
-            throw std::runtime_error("no window");
-        createGLContext();
-    }
-    ~Context()
-    {
-        releaseResources();
-        DestroyWindow(hWnd);
-    }
-};
-
-double seconds()
-{
-    LARGE_INTEGER counter;
-    LARGE_INTEGER frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // Every pass does the same moderate work per pixel and reads the buffer before it (Buffer A the
 // last one, of the frame before), as a chain of effects does.
@@ -93,12 +67,6 @@ ShaderProject benchProject()
     return project;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -106,7 +74,7 @@ int main(int argc, char** argv)
     const int rounds = argc >= 2 ? std::atoi(argv[1]) : 7;
     const int frames = argc >= 3 ? std::atoi(argv[2]) : 10;
     try {
-        const Context context;
+        const OffscreenContext context("PassChainBench");
         ShaderFiles files;
         files.project = "bench.json";
         const ShaderTexts texts = {std::string(), benchProject()};

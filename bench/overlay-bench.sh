@@ -8,4 +8,4 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${PARVANE_BENCH_BUILD:-$top/build}
 . "$top/tools/wine-env.sh"
 wine_env_up "$build/wine-bench" 1280x720 overlay
-wine "$build/bench/OverlayBench.exe" "${PARVANE_BENCH_ROUNDS:-7}" "${PARVANE_BENCH_FRAMES:-200}" </dev/null
+wine "$build/bench/OverlayBench.exe" "${PARVANE_BENCH_ROUNDS:-15}" "${PARVANE_BENCH_FRAMES:-500}" </dev/null

@@ -259,20 +259,6 @@ case_render_console() {
   grep -q 'which is a console' "$typescript" || fail "message: $(cat "$typescript")"
 }
 
-screenshots() {
-  (cd "$run_dir/Screenshots" 2>/dev/null && ls -- *.png 2>/dev/null) || true
-}
-
-screenshot_count_is() {
-  seen="$(screenshots | wc -l) screenshots"
-  [ "$(screenshots | wc -l)" = "$1" ]
-}
-
-window_title_is() {
-  seen="title \"$(window_title)\""
-  [ "$seen" = "title \"$1\"" ]
-}
-
 still_shown() {
   local shot="$session_work/screen.png" left top width height
   read -r left top width height <<<"$client"

@@ -188,11 +188,6 @@ screenshot_saved() {
     grep -qF "Saved Screenshots\\$shot" "$session_work/parvane.log"
 }
 
-window_title_is() {
-  seen="title \"$(window_title)\""
-  [ "$seen" = "title \"$1\"" ]
-}
-
 # A save of a pass's file or of the project builds the project again: the picture follows it; a
 # failure keeps the last good picture and names the place in the title, until it is mended.
 case_live_edit_pass_file() {
@@ -232,11 +227,6 @@ case_keyboard() {
   "code": "$(space_key_shader 1)"}]}
 JSON
   space_shows_in_window "$run_dir" -- keys.json
-}
-
-title_names() {
-  seen="title \"$(window_title)\""
-  [[ $seen == "title \"$1"* ]]
 }
 
 case $session_name in

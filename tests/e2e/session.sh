@@ -215,6 +215,27 @@ window_title() {
   xdotool getwindowname "$x_window_id" 2>/dev/null | sed -E 's/ - [0-9]+\.[0-9] s - [0-9]+ fps//'
 }
 
+window_title_is() {
+  seen="title \"$(window_title)\""
+  [ "$seen" = "title \"$1\"" ]
+}
+
+# title_names START: the title (as window_title gives it) begins with START.
+title_names() {
+  seen="title \"$(window_title)\""
+  [[ $seen == "title \"$1"* ]]
+}
+
+# The screenshots that F12 saved in run_dir, a name a line.
+screenshots() {
+  (cd "$run_dir/Screenshots" 2>/dev/null && ls -- *.png 2>/dev/null) || true
+}
+
+screenshot_count_is() {
+  seen="$(screenshots | wc -l) screenshots"
+  [ "$(screenshots | wc -l)" = "$1" ]
+}
+
 # Opens another X window in the screen's top left corner, out of the program's way, once, and
 # makes it the active one: the program's window is then inactive, as while an editor has the focus.
 activate_other_window() {

@@ -231,11 +231,6 @@ case_failure_box() {
   expect_exit_code 1
 }
 
-window_title_is() {
-  seen="title \"$(window_title)\""
-  [ "$seen" = "title \"$1\"" ]
-}
-
 # A texture file saved while the program runs (in a folder of its own, beside the project) is
 # loaded again and drawn; a save that does not load keeps the last good texture and says why in
 # the title, until a good one is saved.

@@ -69,15 +69,6 @@ overlay_hidden() {
   area_is "$left $top 24 10" "$blue"
 }
 
-screenshots() {
-  (cd "$run_dir/Screenshots" 2>/dev/null && ls -- *.png 2>/dev/null) || true
-}
-
-screenshot_count_is() {
-  seen="$(screenshots | wc -l) screenshots"
-  [ "$(screenshots | wc -l)" = "$1" ]
-}
-
 # A blue shader that takes a while for each pixel of its bottom left 96 x 64, whatever the
 # window's size: ITERATIONS rounds of a hash that the compiler cannot fold away. With one
 # rendering thread of the software driver, its frame rate is low.
@@ -227,6 +218,11 @@ red_differs_from() {
   [ "$seen" != "red $1" ]
 }
 
+frame_is() {
+  seen="frame $(probe frame)"
+  [ "$seen" = "frame $1" ]
+}
+
 state_is() {
   seen="state $(probe state)"
   [ "$seen" = "state $1" ]
@@ -370,11 +366,6 @@ wait_for_lower_part() {
   wait_until 10 "$1 in the lower part" lower_part_is "$1"
 }
 
-title_is() {
-  seen="title \"$(window_title)\""
-  [ "$seen" = "title \"$1\"" ]
-}
-
 # title_has START PART: the title begins with START and holds PART after it.
 title_has() {
   seen="title \"$(window_title)\""
@@ -398,14 +389,14 @@ JSON
 
   drop_file blue.json
   wait_for_lower_part "$blue"
-  wait_until 10 "the project's title" title_is "blue.json - Parvane"
+  wait_until 10 "the project's title" window_title_is "blue.json - Parvane"
   drop_file broken.frag
   wait_until 10 "the failure in the title" title_has "blue.json - Parvane - " "broken.frag(4): "
   wait_until 10 "the failure in the overlay" overlay_shown
   lower_part_is "$blue" || fail "the project that played has gone: $seen"
   drop_file red.glsl
   wait_for_lower_part "$red"
-  wait_until 10 "the shader's title" title_is "red.glsl - Parvane"
+  wait_until 10 "the shader's title" window_title_is "red.glsl - Parvane"
   wait_until 10 "the overlay gone" area_is "$(cut -d' ' -f1,2 <<<"$client") 24 10" "$red"
   drop_file notes.txt
   wait_until 10 "the refusal on the error stream" grep -qF 'Not opened: "Z:' "$session_work/parvane.log"
@@ -424,9 +415,11 @@ case_drop_on_demonstration() {
   wait_for_picture "$client"
   activate_parvane
   drop_file green.frag
+  wait_until 10 "the shader's title" window_title_is "green.frag - Parvane"
+  wait_until 10 "a sizing frame" frame_is "sizable maximisable"
+  # The sizing border takes its room from the client area.
+  client=$(probe client)
   wait_for_lower_part "$green"
-  wait_until 10 "the shader's title" title_is "green.frag - Parvane"
-  [ "$(probe frame)" = "sizable maximisable" ] || fail "frame: $(probe frame)"
   hold_keys Escape
   expect_exit_code 0
 }
