@@ -122,7 +122,10 @@ void TextPanel::setText(const std::string& text)
 void TextPanel::build()
 {
     built = true;
-    vertices.assign(static_cast<std::size_t>(quadSize) + text_.size() * bytesPerCharacter + quadSize, 0);
+    // Only grows, and is never cleared: the font writes what is drawn.
+    const std::size_t needed = static_cast<std::size_t>(quadSize) + text_.size() * bytesPerCharacter;
+    if (vertices.size() < needed)
+        vertices.resize(needed);
     std::string text = text_;
     static const unsigned char white[4] = {255, 255, 255, 255};
     const int textQuads =
