@@ -95,7 +95,7 @@ Demo::Demo(const CommandLine& options)
 void Demo::playOwnShaders(const std::string& path)
 {
     if (!playingOwnShaders && hWnd != nullptr)
-        setResizable(true);
+        makeResizable();
     playingOwnShaders = true;
     animateInactive = !options.pauseInactive;
     ownTitle = titleFor(path);

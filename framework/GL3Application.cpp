@@ -51,7 +51,6 @@ GL3Application::GL3Application(const char* title)
       windowWidth(0),
       windowHeight(0),
       exitCode(0),
-      windowStyle(fixedStyle),
       savedExStyle(0),
       savedStyle(0),
       accumulatedTime(0.0f),
@@ -103,7 +102,7 @@ bool GL3Application::createWindow()
     if (RegisterClassExA(&windowClass) == 0)
         return false;
 
-    windowStyle = resizableWindow ? resizableStyle : fixedStyle;
+    const DWORD windowStyle = resizableWindow ? resizableStyle : fixedStyle;
 
     // The object's address travels with WM_NCCREATE, so the window procedure can find it from the
     // very first messages on.
@@ -135,16 +134,15 @@ bool GL3Application::createWindow()
     return true;
 }
 
-void GL3Application::setResizable(bool resizable)
+void GL3Application::makeResizable()
 {
-    windowStyle = resizable ? resizableStyle : fixedStyle;
     if (isFullScreen) {
         // Full screen gives the framed style back when it ends.
-        savedStyle = (savedStyle & ~resizableStyle) | windowStyle;
+        savedStyle |= resizableStyle;
         return;
     }
     const DWORD style = static_cast<DWORD>(GetWindowLongA(hWnd, GWL_STYLE));
-    SetWindowLongA(hWnd, GWL_STYLE, static_cast<LONG>((style & ~resizableStyle) | windowStyle));
+    SetWindowLongA(hWnd, GWL_STYLE, static_cast<LONG>(style | resizableStyle));
     SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 

@@ -77,8 +77,9 @@ protected:
     // Whether the main loop waits instead of drawing: an inactive window, unless it animates
     // while inactive and is not minimised.
     bool waitsForInput() const;
-    // Gives the framed window a sizing border and a maximise box, or takes them away.
-    void setResizable(bool resizable);
+    // Gives the framed window a sizing border and a maximise box, once it runs (resizableWindow
+    // before run()).
+    void makeResizable();
 
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -91,8 +92,6 @@ protected:
     int windowWidth;
     int windowHeight;
     int exitCode;
-    // The framed window's style.
-    DWORD windowStyle;
     DWORD savedExStyle;
     DWORD savedStyle;
     float accumulatedTime;

@@ -1,5 +1,7 @@
 #pragma once
 
+// What a key message tells besides its key: the modifiers held with it, and whether it repeats.
+
 #include <windows.h>
 
 namespace tovrel {
@@ -12,7 +14,6 @@ constexpr unsigned control = 2;
 constexpr unsigned alt = 4;
 } // namespace keyModifier
 
-// What a key message tells besides its key.
 // Whether the key is down as of the message being handled.
 inline bool keyHeldNow(int virtualKey)
 {
