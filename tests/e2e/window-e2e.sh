@@ -18,6 +18,11 @@ colour_shader() {
 # Variables that start_playing sets for the program (VARIABLE=VALUE).
 play_variables=()
 
+# A project of one Image pass that paints everything blue.
+blue_project() {
+  printf '{"renderpass": [{"type": "image", "inputs": [], "outputs": [], "code": "%s"}]}\n' "$(colour_shader 0 0 1)"
+}
+
 # start_playing ARGUMENT...: starts Parvane.exe in run_dir with the arguments and waits for its
 # window, which it activates; its client area is in client.
 start_playing() {
@@ -151,9 +156,7 @@ case_title() {
   hold_keys Escape
   expect_exit_code 0
 
-  cat >"$run_dir/scene.json" <<JSON
-{"renderpass": [{"type": "image", "inputs": [], "outputs": [], "code": "$(colour_shader 0 0 1)"}]}
-JSON
+  blue_project >"$run_dir/scene.json"
   start_playing scene.json
   wait_for_title_match 'scene\.json - Parvane - [0-9]+\.[0-9] s - [0-9]+ fps'
   hold_keys Escape
@@ -378,9 +381,7 @@ title_has() {
 case_drop() {
   new_run_folder
   colour_shader 0 1 0 >"$run_dir/green.frag"
-  cat >"$run_dir/blue.json" <<JSON
-{"renderpass": [{"type": "image", "inputs": [], "outputs": [], "code": "$(colour_shader 0 0 1)"}]}
-JSON
+  blue_project >"$run_dir/blue.json"
   printf 'void mainImage(out vec4 O, in vec2 U)\n{\n    O = vec4(0.0)\n}\n' >"$run_dir/broken.frag"
   colour_shader 1 0 0 >"$run_dir/red.glsl"
   printf 'notes\n' >"$run_dir/notes.txt"
