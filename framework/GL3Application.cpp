@@ -148,7 +148,8 @@ void GL3Application::makeResizable()
 
 bool GL3Application::waitsForInput() const
 {
-    return !isActive && (!animateInactive || IsIconic(hWnd));
+    // A minimised window has nothing to show, whether or not it keeps the focus.
+    return animateInactive ? IsIconic(hWnd) != FALSE : !isActive;
 }
 
 void GL3Application::releaseResources()

@@ -74,8 +74,8 @@ protected:
     bool createWindow();
     void createGLContext();
     void releaseResources();
-    // Whether the main loop waits instead of drawing: an inactive window, unless it animates
-    // while inactive and is not minimised.
+    // Whether the main loop waits instead of drawing: an inactive window, or a minimised one when
+    // it animates while inactive.
     bool waitsForInput() const;
     // Gives the framed window a sizing border and a maximise box, once it runs (resizableWindow
     // before run()).
