@@ -4,7 +4,7 @@
 // Each frame is timed between two glFinish. Prints each round's frame times and ratios against the
 // frame without the overlay, and their medians.
 
-#include "OffscreenContext.h"
+#include "BenchContext.h"
 #include "StatusOverlay.h"
 #include "gl/Framebuffer.h"
 #include "gl/FullScreenQuad.h"
@@ -36,6 +36,12 @@ const char* const failure = "shader.json: Buffer A(12): syntax error, unexpected
                             "Still drawing with the last good program.\n"
                             "Buffer B: channel 1: music input not played\n";
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 enum Mode { none, hidden, shown, modeCount };
 const char* const modeNames[modeCount] = {"without the overlay", "hidden", "shown"};
 
@@ -46,7 +52,7 @@ int main(int argc, char** argv)
     const int rounds = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 15;
     const int frames = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 500;
     try {
-        OffscreenContext context("OverlayBench");
+        BenchContext context("OverlayBench");
         std::string error;
         Framebuffer picture;
         if (!picture.create(width, height, 0, error))
@@ -75,7 +81,7 @@ int main(int argc, char** argv)
             for (int step = 0; step < modeCount; ++step) {
                 const int mode = (round + step) % modeCount;
                 glFinish();
-                const double start = seconds();
+                const double start = benchSeconds();
                 for (int n = 0; n < frames; ++n, ++frame) {
                     picture.bind();
                     glUseProgram(program.handle());
@@ -88,7 +94,7 @@ int main(int argc, char** argv)
                     }
                     glFinish();
                 }
-                roundTimes[mode] = (seconds() - start) / frames;
+                roundTimes[mode] = (benchSeconds() - start) / frames;
                 times[mode].push_back(roundTimes[mode]);
             }
             for (int mode = 0; mode < modeCount; ++mode)
