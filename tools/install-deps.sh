@@ -2,9 +2,9 @@
 # Installs what building and running Parvane on Debian needs: the MinGW-w64 i686 cross compiler,
 # 32-bit Wine with Mesa's software OpenGL driver, a virtual X display with a window manager,
 # xdotool and imagemagick for driving and photographing windows, GoogleTest's sources, the
-# nlohmann/json header for reading project files, ffmpeg for the tests that make a video, and
-# GStreamer's i386 plugins, through which Wine's Media Foundation decodes video (VP8 .webm from
-# base and good; H.264 .mp4 through libav).
+# nlohmann/json header for reading project files, stb_easy_font for the status overlay, ffmpeg for
+# the tests that make a video, and GStreamer's i386 plugins, through which Wine's Media Foundation
+# decodes video (VP8 .webm from base and good; H.264 .mp4 through libav).
 # Quiet and idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -16,6 +16,7 @@ packages=(
   xvfb xauth openbox xdotool x11-apps x11-utils imagemagick
   googletest
   nlohmann-json3-dev
+  libstb-dev
   ffmpeg
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386 gstreamer1.0-libav:i386
 )

@@ -252,12 +252,12 @@ stays_still() {
 }
 
 # In the window the video follows program time: Space pauses it, Backspace rewinds it to its first
-# picture, and it stands still while the window is inactive.
+# picture, and with --pause-inactive it stands still while the window is inactive.
 case_window_pause_restart() {
   new_run_folder
   webm "$run_dir/count.webm" 36
   printf 'void mainImage(out vec4 O, in vec2 U) { O = texture(iChannel0, U / iResolution.xy); }\n' >"$run_dir/play.frag"
-  parvane_start "$run_dir" -- --channel0 count.webm play.frag
+  parvane_start "$run_dir" -- --pause-inactive --channel0 count.webm play.frag
   wait_for_window
   activate_parvane
   wait_until 10 "picture 5 or later" picture_from 5
