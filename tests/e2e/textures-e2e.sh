@@ -154,7 +154,7 @@ write_volume() {
 }
 
 # --channel0 to --channel3 with a mainImage file: an image (flipped, so shown upright), the
-# keyboard (256x3, no key held in a render), a volume and a cube map by its first face, each
+# keyboard (256x3x1, no key held in a render), a volume and a cube map by its first face, each
 # declared by its kind and reporting its size; a shader with
 # its own #version declares iChannel2 itself and reads the same picture on it.
 case_render_command_line_channels() {
@@ -169,8 +169,8 @@ case_render_command_line_channels() {
   cat >"$run_dir/channels.frag" <<GLSL
 void mainImage(out vec4 O, in vec2 U)
 {
-    bool sizes = iChannelResolution[0] == vec3(4.0, 2.0, 1.0) && iChannelResolution[2] == vec3(2.0, 2.0, 2.0) &&
-        iChannelResolution[3] == vec3(0.0);
+    bool sizes = iChannelResolution[0] == vec3(4.0, 2.0, 1.0) && iChannelResolution[1] == vec3(256.0, 3.0, 1.0) &&
+        iChannelResolution[2] == vec3(2.0, 2.0, 2.0) && iChannelResolution[3] == vec3(0.0);
     vec4 texel = texelFetch(iChannel2, ivec3(1, 0, 1), 0) * 255.0;
     bool volume = all(lessThan(abs(texel - vec4(150.0, 10.0, 20.0, 255.0)), vec4(0.5)));
     bool cube = texture(iChannel3, vec3(1.0, 0.0, 0.0)) == vec4(1.0, 0.0, 0.0, 1.0) &&
