@@ -52,6 +52,7 @@ bool ProjectTextures::load(const ShaderProject& project, const TextureSources& t
                 continue;
             Input input;
             input.pass = pass;
+            input.passName = project.passes[pass].name;
             input.input = channelInput;
             wanted.push_back(input);
         }
@@ -68,7 +69,8 @@ bool ProjectTextures::load(const ShaderProject& project, const TextureSources& t
         const auto decodeOne = [&](std::size_t i) {
             // A failure to allocate ends this input's load, not the process.
             try {
-                ok[i] = decodeChannelTexture(wanted[first + i].input, sources, limits, decoded[i], errors[i]);
+                ok[i] = decodeChannelTexture(wanted[first + i].input, wanted[first + i].passName, sources, limits,
+                                             decoded[i], errors[i]);
             } catch (const std::exception& failure) {
                 errors[i] = "Cannot load \"" + wanted[first + i].input.source + "\": " + failure.what();
             }
@@ -138,7 +140,7 @@ bool ProjectTextures::reload(std::string& error)
             continue;
         LoadedTexture loaded;
         std::string failure;
-        if (!loadChannelTexture(input.input, sources, limits, loaded, failure)) {
+        if (!loadChannelTexture(input.input, input.passName, sources, limits, loaded, failure)) {
             // Tried again only when the files change once more.
             input.stamps = now;
             if (error.empty())

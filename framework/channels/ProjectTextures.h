@@ -54,6 +54,7 @@ private:
 
     struct Input {
         std::size_t pass = 0;
+        std::string passName;
         ChannelInput input;
         LoadedTexture loaded;
         std::vector<Stamp> stamps; // of loaded.files

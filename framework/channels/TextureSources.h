@@ -21,7 +21,8 @@ struct TextureLocation {
     std::string name;
     // The paths to try, in order: one for a path of one's own.
     std::vector<std::string> candidates;
-    // The folders searched for media, each ending in a separator, for the message when none has it.
+    // The folders searched for media, in full (against the working directory), each ending in a
+    // separator and named once however many ways it was given, for the message when none has it.
     std::vector<std::string> folders;
 };
 
@@ -31,7 +32,9 @@ struct TextureLocation {
 bool locateTextureSource(const std::string& source, const TextureSources& sources, TextureLocation& location,
                          std::string& reason);
 
-// "Cannot find texture "NAME": it is in none of "a\", "b\" and "c\"."
-std::string missingMediaMessage(const TextureLocation& location);
+// That a media file is in none of the folders, for its reader ("Image, iChannel0"), and where
+// such files come from: "Cannot find texture "NAME" (Image, iChannel0): it is in none of "C:\a\",
+// "C:\b\" and "C:\c\". ..."
+std::string missingMediaMessage(const TextureLocation& location, const std::string& reader);
 
 } // namespace tovrel

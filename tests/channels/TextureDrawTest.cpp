@@ -81,7 +81,7 @@ protected:
     bool load(const ChannelInput& input, std::string& error)
     {
         releaseChannelTexture(loaded.texture);
-        return loadChannelTexture(input, sources, limits, loaded, error);
+        return loadChannelTexture(input, "Image", sources, limits, loaded, error);
     }
 
     void write(const std::string& name, const std::vector<std::uint8_t>& bytes) { writeBytes(folder.path(name), bytes); }

@@ -131,7 +131,7 @@ case_render_failures() {
 bad.json: Buffer A(3): |{"renderpass": [{"type": "buffer", "name": "Buffer A", "inputs": [], "outputs": [{"id": "$buffer_a", "channel": 0}], "code": "void mainImage(out vec4 O, vec2 U)\n{\n    O = colr;\n}\n"}, $good_image]}
 bad.json: Common(2): |{"renderpass": [{"type": "common", "inputs": [], "outputs": [], "code": "float f() { return 1.0; }\nfloat g() { return h; }\n"}, $good_image]}
 image.glsl(3): |{"renderpass": [{"type": "image", "inputs": [], "outputs": [], "file": "image.glsl"}, {"type": "common", "inputs": [], "outputs": [], "code": "#define texelFetch nothing\n"}]}
-Cannot find texture "wood.png": it is in none of "media\\" and "Content\\Media\\".|{"renderpass": [{"type": "image", "outputs": [], "inputs": [{"id": "4", "channel": 1, "type": "texture", "filepath": "/media/a/wood.png"}], "code": "void mainImage(out vec4 O, vec2 U) { O = vec4(1.0); }"}]}
+Cannot find texture "wood.png" (Image, iChannel1): it is in none of "Z:\\|{"renderpass": [{"type": "image", "outputs": [], "inputs": [{"id": "4", "channel": 1, "type": "texture", "filepath": "/media/a/wood.png"}], "code": "void mainImage(out vec4 O, vec2 U) { O = vec4(1.0); }"}]}
 Cannot load shader file "missing.glsl".|{"renderpass": [{"type": "image", "inputs": [], "outputs": [], "file": "missing.glsl"}]}
 bad.json: line 2, column 1: syntax error|{"renderpass": [
 CASES

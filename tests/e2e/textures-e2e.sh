@@ -117,12 +117,28 @@ CASES
   frame_is 'rgb(0,0,200)'
 
   rm "$run_dir/Content/Media/dot.png" "$run_dir/extra/dot.png"
-  rm -rf "$run_dir/out"
-  render -- --render 1 --size 2x2 --out out --media extra --media 'other\' 'project\dot.json'
-  [ "$status" = 1 ] || fail "exit code $status, expected 1"
-  grep -qxF 'Cannot find texture "dot.png": it is in none of "extra\", "other\", "project\media\" and "Content\Media\".' \
-    "$run_dir.err" || fail "message: $(cat "$run_dir.err")"
-  [ ! -e "$run_dir/out" ] || fail "the output folder was made"
+  # The message names the pass, the channel and every folder once, in full, however it was given,
+  # and says where media files come from.
+  local folder
+  folder=$(windows_path "$run_dir")
+  local expected where=". Media files come from the site the project was exported from, which serves this one at its own address as /media/a/dot.png (https://www.shadertoy.com/media/a/dot.png): save it into one of those folders."
+  while IFS='|' read -r expected arguments; do
+    rm -rf "$run_dir/out"
+    # shellcheck disable=SC2086
+    render -- --render 1 --size 2x2 --out out $arguments 'project\dot.json'
+    [ "$status" = 1 ] || fail "exit code $status, expected 1"
+    grep -qxF "Cannot find texture \"dot.png\" (Image, iChannel0): it is in none of $expected$where" <(tr -d '\r' <"$run_dir.err") ||
+      fail "message: $(cat "$run_dir.err")"
+    [ ! -e "$run_dir/out" ] || fail "the output folder was made"
+  done <<CASES
+"$folder\\extra\\", "$folder\\other\\", "$folder\\project\\media\\" and "$folder\\Content\\Media\\"|--media extra --media other\\
+"$folder\\project\\media\\" and "$folder\\Content\\Media\\"|--media project\\media --media project\\..\\project\\media\\ --media Content/Media
+CASES
+}
+
+# windows_path PATH: the Windows name of a path on this machine, under Wine's drive Z:.
+windows_path() {
+  printf 'Z:%s' "${1//\//\\}"
 }
 
 # A standard noise texture whose file is not there is drawn from its generated stand-in of the
