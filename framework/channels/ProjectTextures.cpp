@@ -1,5 +1,7 @@
 #include "channels/ProjectTextures.h"
 
+#include "channels/CubeMapFaces.h"
+
 #include <algorithm>
 #include <exception>
 #include <system_error>
@@ -43,6 +45,7 @@ std::vector<ProjectTextures::Stamp> ProjectTextures::stampsOf(const std::vector<
 bool ProjectTextures::load(const ShaderProject& project, const TextureSources& textureSources, std::string& error)
 {
     release();
+    failed.clear();
     sources = textureSources;
     limits = queryTextureLimits();
     std::vector<Input> wanted;
@@ -90,6 +93,7 @@ bool ProjectTextures::load(const ShaderProject& project, const TextureSources& t
             Input& input = wanted[first + i];
             if (!ok[i] || !uploadChannelTexture(input.input, decoded[i], input.loaded, errors[i])) {
                 error = errors[i];
+                failed = filesOf(input.input, sources);
                 release();
                 return false;
             }
@@ -116,15 +120,31 @@ const ChannelTexture* ProjectTextures::find(std::size_t pass, int channel) const
     return nullptr;
 }
 
+std::vector<std::string> ProjectTextures::filesOf(const ChannelInput& input, const TextureSources& sources)
+{
+    std::vector<std::string> files;
+    TextureLocation location;
+    std::string reason;
+    if (!isTextureInput(input.kind) || !locateTextureSource(input.source, sources, location, reason))
+        return files;
+    for (const std::string& candidate : location.candidates) {
+        if (input.kind != ChannelKind::cubemap) {
+            files.push_back(candidate);
+            continue;
+        }
+        const std::array<std::string, 6> faces = cubeMapFaceFiles(candidate, false);
+        files.insert(files.end(), faces.begin(), faces.end());
+    }
+    return files;
+}
+
 std::vector<std::string> ProjectTextures::sourceFiles(const ShaderProject& project, const TextureSources& sources)
 {
     std::vector<std::string> all;
     for (const ProjectPass& pass : project.passes) {
         for (const ChannelInput& input : pass.inputs) {
-            TextureLocation location;
-            std::string reason;
-            if (isTextureInput(input.kind) && locateTextureSource(input.source, sources, location, reason))
-                all.insert(all.end(), location.candidates.begin(), location.candidates.end());
+            const std::vector<std::string> files = filesOf(input, sources);
+            all.insert(all.end(), files.begin(), files.end());
         }
     }
     return all;

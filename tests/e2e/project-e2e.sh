@@ -301,6 +301,9 @@ case_live_edit_pass_file() {
   wait_for_area "$area" "$green"
   printf 'void mainImage(out vec4 O, in vec2 U)\n{\n    O = vec4(0.0, 0.0, 1.0, 1.0);\n}\n' >"$run_dir/image.glsl"
   wait_for_area "$area" "$blue"
+  # The report names the file saved, not the project.
+  wait_until 5 "a reload naming image.glsl" grep -qF 'Shaders reloaded: image.glsl, on the screen at ' \
+    "$session_work/parvane.log"
   printf 'void mainImage(out vec4 O, in vec2 U)\n{\n    O = vec4(1.0, 0.0, 0.0, 1.0)\n}\n' >"$run_dir/image.glsl"
   wait_until 10 "the error in the title" title_names "$title - image.glsl(4): "
   area_is "$area" "$blue" || fail "the last good picture is gone: $seen"
@@ -313,6 +316,8 @@ case_live_edit_pass_file() {
   wait_until 10 "the project's fault in the title" title_names "$title - count.json: line 2, column 1: syntax error"
   cp "$run_dir/good.json" "$run_dir/count.json"
   wait_until 10 "the window's own title" window_title_is "$title"
+  wait_until 5 "a reload naming count.json" grep -qF 'Shaders reloaded: count.json, on the screen at ' \
+    "$session_work/parvane.log"
   kill "$parvane_pid"
 }
 

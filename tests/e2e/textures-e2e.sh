@@ -279,6 +279,52 @@ case_live_save() {
   kill "$parvane_pid"
 }
 
+# A project saved with a texture that does not load is reported once, even with the error stream
+# going into a file in the project's folder, whose every line is a change in a watched folder; other
+# files written there change nothing. Once the texture's file is mended, the project is tried
+# again, and the reload names the file saved.
+case_live_failure_once() {
+  new_run_folder
+  mkdir "$run_dir/pictures"
+  solid "$run_dir/pictures/colour.png" 2x2 red
+  local code="void mainImage(out vec4 O, in vec2 U) { O = texture(iChannel0, vec2(0.5)); }"
+  image_project "$run_dir/live.json" "$code" "$(texture_input 0 pictures/colour.png)"
+  (cd "$run_dir" && exec wine "$PARVANE_EXE" live.json) >"$run_dir/errors.log" 2>&1 &
+  parvane_pid=$!
+  wait_for_window
+  x_window "$title"
+  local area="$client"
+  wait_for_area "$area" 'r > 0.9 && g < 0.1 && b < 0.1'
+
+  printf 'not a picture\n' >"$run_dir/pictures/broken.png"
+  image_project "$run_dir/next.json" "$code" "$(texture_input 0 pictures/broken.png)"
+  mv "$run_dir/next.json" "$run_dir/live.json"
+  wait_until 10 "a texture failure on the error stream" failures_reported 1
+  local i
+  for i in 1 2 3 4 5 6 7 8 9 10; do
+    printf 'line %s\n' "$i" >>"$run_dir/notes.txt"
+    sleep 0.3
+  done
+  failures_reported 1 || fail "$seen"
+  area_is "$area" 'r > 0.9 && g < 0.1 && b < 0.1' || fail "the last good picture is gone: $seen"
+
+  solid "$run_dir/pictures/broken.png" 2x2 blue
+  wait_for_area "$area" "$blue"
+  wait_until 10 "the window's own title" window_title_is "$title"
+  grep -qF 'Shaders reloaded: pictures\broken.png, on the screen at ' "$run_dir/errors.log" ||
+    fail "no reload naming the texture: $(cat "$run_dir/errors.log")"
+  failures_reported 1 || fail "$seen"
+  kill "$parvane_pid"
+}
+
+# failures_reported N: the error stream holds N reports of a texture failure.
+failures_reported() {
+  local count
+  count=$(grep -c 'Texture reload failed' "$run_dir/errors.log" || true)
+  seen="$count texture failures reported: $(cat "$run_dir/errors.log")"
+  [ "$count" = "$1" ]
+}
+
 # --channel0 keyboard gives a fragment shader alone the keyboard texture: a key held shows in it.
 case_keyboard_channel() {
   new_run_folder
@@ -294,6 +340,7 @@ case $session_name in
   render-failures) case_render_failures ;;
   failure-box) case_failure_box ;;
   live-save) case_live_save ;;
+  live-failure-once) case_live_failure_once ;;
   keyboard-channel) case_keyboard_channel ;;
   *) fail "no such case: $session_name" ;;
 esac
