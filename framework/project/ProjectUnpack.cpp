@@ -1,6 +1,6 @@
 #include "project/ProjectUnpack.h"
 
-#include "PathNames.h"
+#include "base/PathNames.h"
 #include "capture/Folders.h"
 #include "capture/WholeFile.h"
 #include "project/ProjectFile.h"

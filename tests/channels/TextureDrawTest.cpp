@@ -7,10 +7,10 @@
 #include "TestFolder.h"
 #include "TextureFixtures.h"
 
-#include "PathNames.h"
+#include "base/PathNames.h"
 #include "channels/ChannelTextureLoader.h"
 #include "channels/NoiseTextures.h"
-#include "channels/ProjectTextures.h"
+#include "project/ProjectTextures.h"
 #include "gl/Framebuffer.h"
 #include "shaders/GLSLProgram.h"
 

@@ -4,13 +4,13 @@
 #include "TestFolder.h"
 #include "TextureFixtures.h"
 
-#include "GdiplusHeaders.h"
+#include "base/GdiplusHeaders.h"
 #include "channels/CubeMapFaces.h"
 #include "channels/ImageDecoder.h"
 #include "channels/NoiseTextures.h"
 #include "channels/TextureData.h"
 #include "channels/TextureFile.h"
-#include "PathNames.h"
+#include "base/PathNames.h"
 #include "channels/TextureSources.h"
 #include "channels/VolumeFile.h"
 
