@@ -92,14 +92,20 @@ JSON
   [ "$(grep -c 'video' "$run_dir.err")" = 1 ] || fail "no one line about the video: $(cat "$run_dir.err")"
 }
 
+# write_other_forms PROJECT: the project of the page's form in run_dir as the API's form, in
+# api.json, and as an array holding it, in array.json.
+write_other_forms() {
+  local passes
+  passes=$(sed -n '/"renderpass"/,$p' "$run_dir/$1" | sed '1s/^.*"renderpass": //; $d')
+  printf '{"Shader": {"ver": "0.1", "info": {"id": "count"}, "renderpass": %s]}}\n' "$passes" >"$run_dir/api.json"
+  printf '[%s]\n' "$(cat "$run_dir/$1")" >"$run_dir/array.json"
+}
+
 # The API's form and an array holding the page's draw the same frames as the page's form.
 case_render_forms() {
   new_run_folder
   write_counter "$run_dir"
-  local passes
-  passes=$(sed -n '/"renderpass"/,$p' "$run_dir/count.json" | sed '1s/^.*"renderpass": //; $d')
-  printf '{"Shader": {"ver": "0.1", "info": {"id": "count"}, "renderpass": %s]}}\n' "$passes" >"$run_dir/api.json"
-  printf '[%s]\n' "$(cat "$run_dir/count.json")" >"$run_dir/array.json"
+  write_other_forms count.json
   local form
   for form in count api array; do
     render -- --render 3 --size 4x2 --out "out\\$form" "$form.json"
@@ -177,10 +183,7 @@ GLSL
 case_unpack() {
   new_run_folder
   write_every_pass "$run_dir/every.json"
-  local passes
-  passes=$(sed -n '/"renderpass"/,$p' "$run_dir/every.json" | sed '1s/^.*"renderpass": //; $d')
-  printf '{"Shader": {"ver": "0.1", "renderpass": %s]}}\n' "$passes" >"$run_dir/api.json"
-  printf '[%s]\n' "$(cat "$run_dir/every.json")" >"$run_dir/array.json"
+  write_other_forms every.json
   render -- --render 40 --size 8x4 --out old every.json
   [ "$status" = 0 ] || fail "old project: exit code $status: $(cat "$run_dir.err")"
   local form
