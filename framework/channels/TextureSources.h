@@ -8,8 +8,9 @@ namespace tovrel {
 // Where the files of a project's texture inputs are found. A source "/media/a/NAME" is a file of
 // the web playgrounds' media, NAME, looked for in order in each of `mediaFolders`, in "media\"
 // beside the project file, and in "Content\Media\" of the working directory. Any other source is
-// a path of one's own, relative to the project's folder (or absolute). Strings only: the caller
-// tries the candidates.
+// a path of one's own, relative to the project's folder (or absolute). Strings only, the disk
+// never looked at (folders are named in full against the working directory): the caller tries
+// the candidates.
 struct TextureSources {
     std::string projectFolder;             // "" or ending in a separator, as ShaderProject::folder
     std::vector<std::string> mediaFolders; // --media, in the order given
