@@ -311,7 +311,7 @@ Buffer A to D, Common, Cube A, Image), given without a VERTEX. Saving a shader, 
 file or a texture while the program runs reloads it.
 
 Options:
-  --help, -h, /?          this text
+  --help, -h, /?, /help   this text
   --version               the program's version
   --render FRAMES         draw FRAMES frames offscreen into PNG files, showing no window
   --size WIDTHxHEIGHT     the size of the rendered frames (with --render)
