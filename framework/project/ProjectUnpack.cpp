@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <vector>
 
 namespace tovrel {
@@ -97,9 +98,16 @@ int unpackProject(const std::string& projectPath, const std::string& folder, boo
     }
 
     std::vector<PassFile> files;
+    const auto taken = [&files](const std::string& name) {
+        return std::any_of(files.begin(), files.end(), [&name](const PassFile& file) { return file.name == name; });
+    };
     Json& passes = renderPasses(root);
     for (std::size_t i = 0; i < project.passes.size(); ++i) {
-        const std::string name = passFileName(project.passes[i]);
+        // Only sound passes may come more than once: sound.glsl, sound2.glsl and on.
+        const std::string first = passFileName(project.passes[i]);
+        std::string name = first;
+        for (int n = 2; taken(name); ++n)
+            name = first.substr(0, first.size() - 5) + std::to_string(n) + ".glsl";
         files.push_back(PassFile{name, inFolder(folder, name), &project.passes[i].code});
         passes[i].erase("code");
         passes[i]["file"] = name;

@@ -6,7 +6,7 @@ namespace tovrel {
 
 // Writes a project's passes into files of their own, so that each is edited in an editor with its
 // own line numbers: image.glsl, bufferA.glsl to bufferD.glsl, common.glsl, cubeA.glsl and
-// sound.glsl in `folder` (made when missing), and beside them a project of the same file name as
+// sound.glsl (sound2.glsl and on for more sound passes) in `folder` (made when missing), and beside them a project of the same file name as
 // `projectPath` whose passes name those files ("file") in place of their code, all else as it was.
 // The code is written byte for byte, so the new project draws what the old one draws. A pass that
 // names a file already gets its code written the same way.

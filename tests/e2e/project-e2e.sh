@@ -144,8 +144,8 @@ CASES
 }
 
 # write_every_pass FILE: a project in the page's form with a pass of every type: Common, a buffer
-# that counts through Common, Cube A, a sound pass (not played) and Image, which reads the buffer,
-# Cube A and the keyboard (256 x 3 x 1), one pass from a file of its own.
+# that counts through Common, Cube A, two sound passes (not played) and Image, which reads the
+# buffer, Cube A and the keyboard (256 x 3 x 1), one pass from a file of its own.
 write_every_pass() {
   local folder
   folder=$(dirname "$1")
@@ -160,6 +160,8 @@ write_every_pass() {
    "code": "void mainCubemap(out vec4 O, in vec2 U, in vec3 ro, in vec3 rd) { O = vec4(abs(rd), 1.0); }"},
   {"type": "sound", "name": "Sound", "inputs": [], "outputs": [],
    "code": "vec2 mainSound(int s, float t) { return vec2(sin(t)); }"},
+  {"type": "sound", "name": "Sound", "inputs": [], "outputs": [],
+   "code": "vec2 mainSound(int s, float t) { return vec2(cos(t)); }"},
   {"type": "image", "name": "Image", "outputs": [{"id": "4dfGRr", "channel": 0}],
    "inputs": [$(input $buffer_b 0), {"id": "4dX3Rr", "channel": 1, "type": "cubemap", "sampler": {"filter": "linear", "wrap": "clamp", "vflip": "false"}},
               {"id": "4dXGRr", "channel": 2, "type": "keyboard"}],
@@ -192,7 +194,8 @@ case_unpack() {
     [ "$status" = 0 ] || fail "$form: exit code $status: $(cat "$run_dir.err")"
     local files expected
     files=$(cd "$run_dir/unpacked/$form" && ls | LC_ALL=C sort)
-    expected=$(printf '%s\n' bufferB.glsl common.glsl cubeA.glsl "$form.json" image.glsl sound.glsl | LC_ALL=C sort)
+    expected=$(printf '%s\n' bufferB.glsl common.glsl cubeA.glsl "$form.json" image.glsl sound.glsl sound2.glsl |
+      LC_ALL=C sort)
     [ "$files" = "$expected" ] || fail "$form: files $files"
     ! grep -q '"code"' "$run_dir/unpacked/$form/$form.json" || fail "$form: code left in the project"
     cmp -s "$run_dir/own.glsl" "$run_dir/unpacked/$form/image.glsl" || fail "$form: image.glsl is not the pass file"
