@@ -25,6 +25,10 @@ enum class FragmentForm { ownVersion, mainImage, webGL1 };
 // or __ may be the compiler's own, so they are never taken for undefined.
 FragmentForm fragmentForm(const std::string& source);
 
+// Whether `source` may leave pixels undrawn: the keyword discard stands in its code (comments
+// aside; a branch that the preprocessor skips counts, which costs nothing but a copy).
+bool mayDiscard(const std::string& source);
+
 // The #version for wrapped shaders on a context whose GL_SHADING_LANGUAGE_VERSION is
 // `shadingLanguageVersion` ("4.50 ...", "1.30"): 330 from 3.30 on, else the newest it allows.
 int preludeVersion(const char* shadingLanguageVersion);

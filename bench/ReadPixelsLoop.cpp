@@ -1,0 +1,100 @@
+// The fastest a render could go: a fragment shader's frames drawn through the pass chain into a
+// single-sampled offscreen target, each read back with one glReadPixels into memory, nothing
+// encoded or written:
+//     ReadPixelsLoop.exe SHADER WIDTH HEIGHT FRAMES
+// Prints the frames per second, timed from the first frame's drawing to the last frame's read.
+
+#include "GL3Application.h"
+#include "gl/Framebuffer.h"
+#include "project/PassChain.h"
+#include "shaders/ShaderBuild.h"
+#include "shaders/ShaderInputs.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace tovrel;
+
+namespace {
+
+// A window of its own, hidden, with the application's OpenGL context current.
+class Context : private GL3Application {
+public:
+    Context()
+        : GL3Application("ReadPixelsLoop")
+    {
+        if (!createWindow())
+            throw std::runtime_error("no window");
+        createGLContext();
+    }
+    ~Context()
+    {
+        releaseResources();
+        DestroyWindow(hWnd);
+    }
+};
+
+double seconds()
+{
+    LARGE_INTEGER counter;
+    LARGE_INTEGER frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: ReadPixelsLoop SHADER WIDTH HEIGHT FRAMES\n");
+        return 2;
+    }
+    const int width = std::atoi(argv[2]);
+    const int height = std::atoi(argv[3]);
+    const int frames = std::atoi(argv[4]);
+    try {
+        const Context context;
+        ShaderFiles files;
+        files.fragment = argv[1];
+        ShaderTexts texts;
+        PassPrograms programs;
+        ShaderBuildFailure failure;
+        if (!readShaderFiles(files, texts, failure) || !buildShaderPrograms(files, texts, programs, failure))
+            throw std::runtime_error(failure.message);
+
+        std::string error;
+        Framebuffer target;
+        if (!target.create(width, height, 0, error))
+            throw std::runtime_error(error);
+        PassChain chain;
+        const ProjectTextures noTextures;
+        chain.use(texts.project, programs, noTextures);
+        if (!chain.resize(width, height, error))
+            throw std::runtime_error(error);
+        ShaderInputs inputs;
+
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        const double start = seconds();
+        for (int n = 0; n < frames; ++n) {
+            target.bind();
+            chain.draw(inputs.nextOffscreenFrame(n, width, height));
+            glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+        }
+        const double elapsed = seconds() - start;
+        std::printf("%.1f\n", frames / elapsed);
+        chain.release();
+        target.release();
+        for (std::unique_ptr<GLSLProgram>& program : programs)
+            program->release();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
