@@ -6,6 +6,8 @@
 
 namespace tovrel {
 
+const char* const programMediaFolder = "Content\\Media\\";
+
 namespace {
 
 const char* const mediaPrefix = "/media/a/";
@@ -39,7 +41,7 @@ bool locateTextureSource(const std::string& source, const TextureSources& source
         for (const std::string& folder : sources.mediaFolders)
             location.folders.push_back(asFolder(folder));
         location.folders.push_back(sources.projectFolder + "media\\");
-        location.folders.push_back("Content\\Media\\");
+        location.folders.push_back(programMediaFolder);
         for (const std::string& folder : location.folders)
             location.candidates.push_back(folder + name);
         return true;

@@ -306,6 +306,20 @@ TEST(NoiseTextures, StandInsHaveTheSizeAndChannelsOfTheirTexturesAndAreTheSameEv
         EXPECT_EQ(findNoiseStandIn(other), nullptr) << other;
 }
 
+// Blue Noise's stand-in is the picture the program ships, of the site's size and format.
+TEST(NoiseTextures, BlueNoiseStandsInAsTheProgramsOwnPicture)
+{
+    const NoiseStandIn* noise = findNoiseStandIn("cb49c003b454385aa9975733aff4571c62182ccdda480aaba9a8d250014f00ec.png");
+    ASSERT_NE(noise, nullptr);
+    EXPECT_STREQ(noise->title, "Blue Noise");
+    ASSERT_NE(noise->picture, nullptr);
+    EXPECT_STREQ(noise->picture, "blue-noise.png");
+    EXPECT_EQ(noise->width, 1024);
+    EXPECT_EQ(noise->height, 1024);
+    EXPECT_EQ(noise->channels, 4);
+    EXPECT_EQ(findNoiseStandIn("cb49c003.jpg"), nullptr);
+}
+
 TEST(NoiseTextures, KnowsTheOneChannelTexturesByFileNameOrPageId)
 {
     EXPECT_TRUE(isOneChannelTexture("85a6d68622b36995ccb98a89bbb119edf167c914660e4450d313de049320005c.png", "17"));
