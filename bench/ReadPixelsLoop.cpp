@@ -7,7 +7,7 @@
 #include "GL3Application.h"
 #include "gl/Framebuffer.h"
 #include "project/PassChain.h"
-#include "shaders/ShaderBuild.h"
+#include "project/ShaderBuild.h"
 #include "shaders/ShaderInputs.h"
 
 #include <cstdio>

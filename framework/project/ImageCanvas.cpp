@@ -1,7 +1,7 @@
 #include "project/ImageCanvas.h"
 
 #include "gl/GLErrors.h"
-#include "shaders/ShaderBuild.h"
+#include "project/ShaderBuild.h"
 #include "shaders/ShaderPrelude.h"
 
 #ifndef GL_SHADING_LANGUAGE_VERSION
