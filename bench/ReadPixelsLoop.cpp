@@ -4,10 +4,7 @@
 //     ReadPixelsLoop.exe SHADER WIDTH HEIGHT FRAMES
 // Prints the frames per second, timed from the first frame's drawing to the last frame's read.
 
-#include "GL3Application.h"
-#include "gl/Framebuffer.h"
-#include "project/PassChain.h"
-#include "project/ShaderBuild.h"
+#include "BenchSetUp.h"
 #include "shaders/ShaderInputs.h"
 
 #include <cstdio>
@@ -17,36 +14,6 @@
 #include <vector>
 
 using namespace tovrel;
-
-namespace {
-
-// A window of its own, hidden, with the application's OpenGL context current.
-class Context : private GL3Application {
-public:
-    Context()
-        : GL3Application("ReadPixelsLoop")
-    {
-        if (!createWindow())
-            throw std::runtime_error("no window");
-        createGLContext();
-    }
-    ~Context()
-    {
-        releaseResources();
-        DestroyWindow(hWnd);
-    }
-};
-
-double seconds()
-{
-    LARGE_INTEGER counter;
-    LARGE_INTEGER frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -58,24 +25,17 @@ int main(int argc, char** argv)
     const int height = std::atoi(argv[3]);
     const int frames = std::atoi(argv[4]);
     try {
-        const Context context;
+        const HiddenContext context("ReadPixelsLoop");
         ShaderFiles files;
         files.fragment = argv[1];
         ShaderTexts texts;
-        PassPrograms programs;
         ShaderBuildFailure failure;
-        if (!readShaderFiles(files, texts, failure) || !buildShaderPrograms(files, texts, programs, failure))
+        if (!readShaderFiles(files, texts, failure))
             throw std::runtime_error(failure.message);
-
-        std::string error;
+        PassPrograms programs;
         Framebuffer target;
-        if (!target.create(width, height, 0, error))
-            throw std::runtime_error(error);
         PassChain chain;
-        const ProjectTextures noTextures;
-        chain.use(texts.project, programs, noTextures);
-        if (!chain.resize(width, height, error))
-            throw std::runtime_error(error);
+        setUpChain(files, texts, programs, target, chain, width, height);
         ShaderInputs inputs;
 
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
@@ -88,10 +48,7 @@ int main(int argc, char** argv)
         }
         const double elapsed = seconds() - start;
         std::printf("%.1f\n", frames / elapsed);
-        chain.release();
-        target.release();
-        for (std::unique_ptr<GLSLProgram>& program : programs)
-            program->release();
+        releaseChain(programs, target, chain);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -25,11 +25,7 @@ bool ImageCanvas::resize(int newWidth, int newHeight, std::string& error)
         return true;
     if (copying.handle() == 0 && !makeProgram(error))
         return false;
-    if (made()) {
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteTextures(1, &texture);
-        framebuffer = texture = 0;
-    }
+    deleteTexture();
     clearGLErrors();
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -43,9 +39,7 @@ bool ImageCanvas::resize(int newWidth, int newHeight, std::string& error)
     const std::string making = "making Image's canvas of " + std::to_string(newWidth) + "x" + std::to_string(newHeight);
     if (!noGLError(making.c_str(), error) || !framebufferComplete(GL_FRAMEBUFFER, "Image's canvas", error)) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteTextures(1, &texture);
-        framebuffer = texture = 0;
+        deleteTexture();
         return false;
     }
     width = newWidth;
@@ -75,6 +69,12 @@ bool ImageCanvas::makeProgram(std::string& error)
 
 void ImageCanvas::release()
 {
+    deleteTexture();
+    copying.release();
+}
+
+void ImageCanvas::deleteTexture()
+{
     if (framebuffer != 0) {
         glDeleteFramebuffers(1, &framebuffer);
         framebuffer = 0;
@@ -83,7 +83,6 @@ void ImageCanvas::release()
         glDeleteTextures(1, &texture);
         texture = 0;
     }
-    copying.release();
     width = height = 0;
 }
 

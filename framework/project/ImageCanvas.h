@@ -32,6 +32,7 @@ public:
 
 private:
     bool makeProgram(std::string& error);
+    void deleteTexture();
 
     GLuint texture = 0;
     GLuint framebuffer = 0;
