@@ -5,7 +5,8 @@
 // Prints each round's ratio, their median, and the memory allocations per chain frame.
 
 #include "AllocationCounter.h"
-#include "BenchSetUp.h"
+#include "BenchChain.h"
+#include "BenchContext.h"
 #include "base/Image.h"
 #include "gl/Framebuffer.h"
 #include "gl/FullScreenQuad.h"
@@ -80,7 +81,7 @@ int main(int argc, char** argv)
     const int rounds = argc >= 2 ? std::atoi(argv[1]) : 7;
     const int frames = argc >= 3 ? std::atoi(argv[2]) : 10;
     try {
-        const HiddenContext context("PassChainBench");
+        const BenchContext context("PassChainBench");
         ShaderFiles files;
         files.project = "bench.json";
         const ShaderTexts texts = {std::string(), benchProject()};
@@ -121,16 +122,16 @@ int main(int argc, char** argv)
             for (int n = 0; n < frames; ++n) {
                 glFinish();
                 const long allocated = allocationsSoFar();
-                double start = seconds();
+                double start = benchSeconds();
                 picture.bind();
                 chain.draw(inputs.nextOffscreenFrame(frame++, width, height));
                 glFinish();
-                chained += seconds() - start;
+                chained += benchSeconds() - start;
                 allocations += allocationsSoFar() - allocated;
                 ++chainFrames;
 
                 for (std::size_t p = 0; p < programs.size(); ++p) {
-                    start = seconds();
+                    start = benchSeconds();
                     if (p + 1 < programs.size()) {
                         alone.bindForDrawing(0);
                     } else {
@@ -144,7 +145,7 @@ int main(int argc, char** argv)
                     if (p + 1 < programs.size())
                         alone.finishFrame();
                     glFinish();
-                    sum += seconds() - start;
+                    sum += benchSeconds() - start;
                 }
             }
             // The first round warms the driver up and is not counted.

@@ -4,7 +4,8 @@
 //     ReadPixelsLoop.exe SHADER WIDTH HEIGHT FRAMES
 // Prints the frames per second, timed from the first frame's drawing to the last frame's read.
 
-#include "BenchSetUp.h"
+#include "BenchChain.h"
+#include "BenchContext.h"
 #include "shaders/ShaderInputs.h"
 
 #include <cstdio>
@@ -25,7 +26,7 @@ int main(int argc, char** argv)
     const int height = std::atoi(argv[3]);
     const int frames = std::atoi(argv[4]);
     try {
-        const HiddenContext context("ReadPixelsLoop");
+        const BenchContext context("ReadPixelsLoop");
         ShaderFiles files;
         files.fragment = argv[1];
         ShaderTexts texts;
@@ -40,13 +41,13 @@ int main(int argc, char** argv)
 
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        const double start = seconds();
+        const double start = benchSeconds();
         for (int n = 0; n < frames; ++n) {
             target.bind();
             chain.draw(inputs.nextOffscreenFrame(n, width, height));
             glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
         }
-        const double elapsed = seconds() - start;
+        const double elapsed = benchSeconds() - start;
         std::printf("%.1f\n", frames / elapsed);
         releaseChain(programs, target, chain);
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "project/PassChain.h"
 
 #include "gl/Extensions.h"
+#include "shaders/ShaderForm.h"
 #include "shaders/ShaderPrelude.h"
 
 #ifndef GL_MAJOR_VERSION

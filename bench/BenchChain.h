@@ -1,42 +1,14 @@
 #pragma once
 
-// What the benchmarks that draw without the demo share: a hidden window with the application's
-// OpenGL context current, a pass chain set up to draw offscreen, and a clock.
+// A pass chain set up to draw offscreen without textures, for the benchmarks that draw without
+// the demo.
 
-#include "GL3Application.h"
 #include "gl/Framebuffer.h"
 #include "project/PassChain.h"
 #include "project/ShaderBuild.h"
 
 #include <stdexcept>
 #include <string>
-
-// A window of its own, hidden, with the application's OpenGL context current while it lives.
-class HiddenContext : private tovrel::GL3Application {
-public:
-    explicit HiddenContext(const char* name)
-        : GL3Application(name)
-    {
-        if (!createWindow())
-            throw std::runtime_error("no window");
-        createGLContext();
-    }
-    ~HiddenContext()
-    {
-        releaseResources();
-        DestroyWindow(hWnd);
-    }
-};
-
-// Seconds from the performance counter.
-inline double seconds()
-{
-    LARGE_INTEGER counter;
-    LARGE_INTEGER frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // Builds the programs of `texts` and sets `chain` up to draw them, without textures, at width x
 // height into `target`, made single-sampled here. Throws the message of any failure.
