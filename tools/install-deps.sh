@@ -3,7 +3,8 @@
 # 32-bit Wine with Mesa's software OpenGL driver, a virtual X display with a window manager,
 # xdotool and imagemagick for driving and photographing windows, GoogleTest's sources, the
 # nlohmann/json header for reading project files, stb_easy_font for the status overlay, ffmpeg for
-# the tests that make a video, and GStreamer's i386 plugins, through which Wine's Media Foundation
+# the tests that make a video, the host's C++ compiler with the stb headers for
+# tools/make-blue-noise.sh, and GStreamer's i386 plugins, through which Wine's Media Foundation
 # decodes video (VP8 .webm from base and good; H.264 .mp4 through libav).
 # Quiet and idempotent: when everything is present it only checks and returns.
 set -euo pipefail
@@ -18,6 +19,7 @@ packages=(
   nlohmann-json3-dev
   libstb-dev
   ffmpeg
+  g++
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386 gstreamer1.0-libav:i386
 )
 

@@ -1,6 +1,7 @@
 #include "base/PathNames.h"
 
 #include <cctype>
+#include <windows.h>
 
 namespace tovrel {
 
@@ -22,6 +23,20 @@ bool isNetworkPath(const std::string& path)
 bool isDevicePath(const std::string& path)
 {
     return path.size() >= 4 && isNetworkPath(path) && (path[2] == '.' || path[2] == '?') && isPathSeparator(path[3]);
+}
+
+std::string fullPathName(const std::string& path)
+{
+    std::string full(MAX_PATH, '\0');
+    DWORD length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+    if (length >= full.size()) {
+        full.assign(length, '\0');
+        length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+    }
+    if (length == 0 || length >= full.size())
+        return path;
+    full.resize(length);
+    return full;
 }
 
 std::string lowerCaseExtension(const std::string& path)

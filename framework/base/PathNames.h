@@ -20,4 +20,9 @@ bool isDevicePath(const std::string& path);
 // none.
 std::string lowerCaseExtension(const std::string& path);
 
+// The path made whole against the working directory, as the system resolves it ("media" in
+// C:\work is "C:\work\media"; ".." and "." taken out), without looking at the disk; the path as
+// it is when the system cannot resolve it.
+std::string fullPathName(const std::string& path);
+
 } // namespace tovrel

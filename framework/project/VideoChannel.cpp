@@ -64,7 +64,7 @@ bool VideoChannel::open(const ChannelInput& input, const TextureSources& sources
         writeErrorStream(place + ": the camera " + reason + "; the webcam channel reads as empty.\n");
         return true;
     }
-    if (!openFile(input, sources, limits, error))
+    if (!openFile(input, sources, limits, place, error))
         return false;
     std::string reason;
     if (!picture.create(stream->format(), input.sampler, reason)) {
@@ -78,7 +78,7 @@ bool VideoChannel::open(const ChannelInput& input, const TextureSources& sources
 }
 
 bool VideoChannel::openFile(const ChannelInput& input, const TextureSources& sources, const TextureLimits& limits,
-                            std::string& error)
+                            const std::string& place, std::string& error)
 {
     std::vector<std::string> forms = {input.source};
     const std::string mp4 = mp4Instead(input.source);
@@ -121,7 +121,7 @@ bool VideoChannel::openFile(const ChannelInput& input, const TextureSources& sou
         stream.reset();
         tried += "\"" + path + "\" " + reason;
     }
-    error = "Cannot load video \"" + input.source + "\": " + tried + ".";
+    error = "Cannot load video \"" + input.source + "\" (" + place + "): " + tried + ".";
     return false;
 }
 

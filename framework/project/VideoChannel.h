@@ -28,8 +28,9 @@ public:
     ~VideoChannel();
 
     // Opens the input's video, or for a webcam the camera when `camera` is set (not while frames
-    // are rendered to files). False with a message naming every file tried and why it could not
-    // be played (missing: every folder searched). A webcam that cannot be opened is no failure:
+    // are rendered to files). False with a message naming the input by `place` ("Image,
+    // iChannel0") and every file tried and why it could not be played (missing: every folder
+    // searched). A webcam that cannot be opened is no failure:
     // the channel reads as empty, and one line on the error stream, led by `place`, says why.
     // Needs the rendering context current.
     bool open(const ChannelInput& input, const TextureSources& sources, const TextureLimits& limits, bool camera,
@@ -46,7 +47,7 @@ public:
 
 private:
     bool openFile(const ChannelInput& input, const TextureSources& sources, const TextureLimits& limits,
-                  std::string& error);
+                  const std::string& place, std::string& error);
 
     std::unique_ptr<VideoStream> stream;
     VideoTexture picture;

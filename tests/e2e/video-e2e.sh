@@ -162,7 +162,9 @@ case_render_fallback() {
   image_project "$run_dir/play.json" "$counter_shader" "$(video_input 0 /media/a/gone.webm nearest true)"
   rm -rf "$run_dir/out"
   render -- --render 1 --size 32x16 --out out --media extra play.json
-  refused_with 'Cannot load video "/media/a/gone.webm": "gone.webm" is in none of "extra\", "media\" and "Content\Media\"; "gone.mp4" is in none of "extra\", "media\" and "Content\Media\".'
+  local folder="Z:${run_dir//\//\\}" folders
+  folders="\"$folder\\extra\\\", \"$folder\\media\\\" and \"$folder\\Content\\Media\\\""
+  refused_with "Cannot load video \"/media/a/gone.webm\" (Image, iChannel0): \"gone.webm\" is in none of $folders; \"gone.mp4\" is in none of $folders."
 }
 
 # Files that cannot be played end the render with exit code 1 and a message naming the file and
@@ -184,12 +186,12 @@ case_render_bad_input() {
     head -n 1 "$run_dir.err" | grep -qF -- "$expected" || fail "$file: message: $(cat "$run_dir.err")"
     [ ! -e "$run_dir/out" ] || fail "$file: the output folder was made"
   done <<'CASES'
-text.mp4|Cannot load video "text.mp4": "text.mp4" is not a video that Windows can play (0x
-sound.webm|Cannot load video "sound.webm": "sound.webm" has no video stream; "sound.mp4" is not there.
-empty.webm|Cannot load video "empty.webm": "empty.webm" 
-wide.avi|Cannot load video "wide.avi": "wide.avi" is 16400x16, larger than the driver allows (
-gone.mp4|Cannot load video "gone.mp4": "gone.mp4" is not there.
-folder.mp4|Cannot load video "folder.mp4": "folder.mp4" is not a file.
+text.mp4|Cannot load video "text.mp4" (Image, iChannel0): "text.mp4" is not a video that Windows can play (0x
+sound.webm|Cannot load video "sound.webm" (Image, iChannel0): "sound.webm" has no video stream; "sound.mp4" is not there.
+empty.webm|Cannot load video "empty.webm" (Image, iChannel0): "empty.webm" 
+wide.avi|Cannot load video "wide.avi" (Image, iChannel0): "wide.avi" is 16400x16, larger than the driver allows (
+gone.mp4|Cannot load video "gone.mp4" (Image, iChannel0): "gone.mp4" is not there.
+folder.mp4|Cannot load video "folder.mp4" (Image, iChannel0): "folder.mp4" is not a file.
 CASES
 
   # Cut in the middle, a video plays what is left of it and keeps its last picture until it loops.
