@@ -4,9 +4,12 @@
 #include "GL3Application.h"
 #include "WaitSourceList.h"
 #include "WindowTitle.h"
+#include "audio/AudioOutput.h"
+#include "audio/Mixer.h"
 #include "capture/Screenshots.h"
 #include "channels/KeyboardTexture.h"
 #include "project/PassChain.h"
+#include "project/SoundPass.h"
 #include "shaders/ReloadingProgram.h"
 #include "shaders/ShaderInputs.h"
 
@@ -14,7 +17,7 @@
 // Content\Shaders (or those named on the command line, or the passes of a project), so that the
 // fragment shader paints every pixel. Alt+Enter toggles full screen; Esc quits; Space pauses
 // program time, Backspace restarts it (Ctrl+Space and Ctrl+Backspace, too, and only these while a
-// shader reads the keyboard); F12 saves a screenshot. A shader saved while the program runs is
+// shader reads the keyboard); F12 saves a screenshot; Ctrl+M mutes the sound pass. A shader saved while the program runs is
 // drawn from then on. With --render, the frames are drawn offscreen into PNG files (or as raw
 // frames on standard output) instead, and no window is shown.
 class Demo : public tovrel::GL3Application {
@@ -34,11 +37,16 @@ protected:
     void shutdown() override;
     void update(float step) override;
     int mainLoop() override;
+    LRESULT msgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // The program time that the clock keys pause and restart.
     tovrel::ProgramClock& programClock() { return inputs.clock(); }
 
 private:
+    // Tells the audio output where program time stands.
+    void followProgramTime();
+    int renderSound();
+
     const tovrel::CommandLine options;
     tovrel::WindowTitle title;
     tovrel::ReloadingProgram shaders;
@@ -48,4 +56,8 @@ private:
     tovrel::Screenshots screenshots;
     bool screenshotWanted;
     tovrel::WaitSourceList waitSources;
+    tovrel::SoundPass sound;
+    tovrel::Mixer mixer;
+    tovrel::AudioOutput audio;
+    bool muted;
 };
