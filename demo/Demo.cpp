@@ -1,8 +1,8 @@
 #include "Demo.h"
 
-#include "ErrorStream.h"
 #include "audio/MixToFile.h"
 #include "audio/WaveFile.h"
+#include "base/ErrorStream.h"
 #include "capture/RenderToFiles.h"
 #include "channels/CommandLineChannel.h"
 #include "gl/GLFunctions.h"

@@ -2,24 +2,25 @@
 
 #include "CommandLine.h"
 #include "GL3Application.h"
-#include "WaitSourceList.h"
-#include "WindowTitle.h"
 #include "audio/AudioOutput.h"
 #include "audio/Mixer.h"
+#include "base/WaitSourceList.h"
+#include "base/WindowTitle.h"
 #include "capture/Screenshots.h"
 #include "channels/KeyboardTexture.h"
 #include "project/PassChain.h"
+#include "project/ReloadingProgram.h"
 #include "project/SoundPass.h"
-#include "shaders/ReloadingProgram.h"
 #include "shaders/ShaderInputs.h"
 
 // The Parvane demonstration: one quad over the whole client area, drawn with the shaders of
 // Content\Shaders (or those named on the command line, or the passes of a project), so that the
 // fragment shader paints every pixel. Alt+Enter toggles full screen; Esc quits; Space pauses
 // program time, Backspace restarts it (Ctrl+Space and Ctrl+Backspace, too, and only these while a
-// shader reads the keyboard); F12 saves a screenshot; Ctrl+M mutes the sound pass. A shader saved while the program runs is
-// drawn from then on. With --render, the frames are drawn offscreen into PNG files (or as raw
-// frames on standard output) instead, and no window is shown.
+// shader reads the keyboard); F12 saves a screenshot; Ctrl+M mutes the sound. A shader saved
+// while the program runs is drawn from then on. A project's sound pass plays through the audio
+// device. With --render, the frames are drawn offscreen into PNG files (or as raw frames on
+// standard output) instead, and no window is shown; --sound writes their sound beside them.
 class Demo : public tovrel::GL3Application {
 public:
     explicit Demo(const tovrel::CommandLine& options = tovrel::CommandLine());

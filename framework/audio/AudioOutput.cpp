@@ -1,6 +1,6 @@
-#include "AudioOutput.h"
+#include "audio/AudioOutput.h"
 
-#include "SampleSource.h"
+#include "audio/SampleSource.h"
 
 #include <audioclient.h>
 #include <mmdeviceapi.h>

@@ -1,4 +1,4 @@
-#include "MixToFile.h"
+#include "audio/MixToFile.h"
 
 #include <algorithm>
 #include <vector>

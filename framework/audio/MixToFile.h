@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FrameRate.h"
-#include "Mixer.h"
-#include "WaveFile.h"
+#include "base/FrameRate.h"
+#include "audio/Mixer.h"
+#include "audio/WaveFile.h"
 
 #include <cstdint>
 #include <string>

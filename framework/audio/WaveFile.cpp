@@ -1,7 +1,7 @@
-#include "WaveFile.h"
+#include "audio/WaveFile.h"
 
-#include "SampleSource.h"
-#include "SystemError.h"
+#include "audio/SampleSource.h"
+#include "base/SystemError.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "SoundPass.h"
+#include "project/SoundPass.h"
 
 #include "gl/GLErrors.h"
 

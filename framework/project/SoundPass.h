@@ -1,12 +1,12 @@
 #pragma once
 
-#include "SoundTrack.h"
+#include "project/SoundTrack.h"
 #include "audio/SampleSource.h"
 #include "channels/EmptyChannel.h"
-#include "channels/ProjectTextures.h"
+#include "project/ProjectTextures.h"
 #include "gl/ColourTarget.h"
 #include "gl/FullScreenQuad.h"
-#include "shaders/ShaderBuild.h"
+#include "project/ShaderBuild.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "SoundTrack.h"
+#include "project/SoundTrack.h"
 
 #include <algorithm>
 
