@@ -137,10 +137,13 @@ def check_window(path, events="", rendered=""):
             else:
                 segments.append(("silent", chunk))
             continue
+        if not all(r):
+            continue  # where sound starts or stops
         position = clock_position(r[chunk // 2])
         crossings = sum(1 for a, b in zip(l, l[1:]) if a < 0 <= b)
-        # 1024 frames of 440 Hz cross upwards 10 times, 11 at most.
-        if not 9 <= crossings <= 11 and not any(v == 0 for v in l) and not any(v == 0 for v in r):
+        # 1024 frames of 440 Hz cross upwards 10 times, 11 at most; each of the output's small
+        # jumps to keep up with the unpaced sink may add one.
+        if not 9 <= crossings <= 14:
             fail("%s: the sound near frame %d is no 440 Hz sine (%d crossings in 1024 frames)" % (path, i, crossings))
         # The capture's sink is not paced: the output catches up with program time by small jumps.
         if segments and segments[-1][0] == "sound" and -RATE // 10 <= position - segments[-1][2] < RATE // 4:
@@ -183,21 +186,16 @@ def match_rendered(left, right, path):
     file_left, file_right = read_wav(path)
     run = 2048
     compared = 0
-    i = 0
-    while i + run <= len(left):
+    for i in range(0, len(left) - run + 1, run):
         l, r = left[i:i + run], right[i:i + run]
         if not all(r):
-            i += run
             continue
         guess = clock_position(r[0])
         for start in range(max(0, guess - 256), min(len(file_left) - run, guess + 256)):
-            if file_left[start:start + run] == l and file_right[start:start + run] == r:
+            if file_left[start] == l[0] and file_right[start] == r[0] and \
+                    file_left[start:start + run] == l and file_right[start:start + run] == r:
                 compared += 1
                 break
-        else:
-            i += 1
-            continue
-        i += run
     if compared < 5:
         fail("only %d runs of %d frames of the capture are found in %s" % (compared, run, path))
     print("window: %d runs of %d frames equal to the rendered file" % (compared, run))

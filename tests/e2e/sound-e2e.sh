@@ -143,16 +143,24 @@ case_window_keys() {
   $check window "$run_dir/capture.wav" "play restart silent later silent"
 }
 
-# --mute starts muted: nothing is heard, and the title says so.
+# --mute starts muted: the title says so from the start, and nothing is heard.
+muted_window_shown() {
+  x_window_id=$(xdotool search --name "^$title - muted\$" 2>/dev/null | head -n 1) && [ -n "$x_window_id" ]
+}
+
 case_window_mute_option() {
-  start_clock --mute
-  wait_until 5 "\"muted\" in the title" title_is "$title - muted"
+  new_run_folder
+  capture_home
+  sound_project "$run_dir/clock.json" "$clock"
+  parvane_start "$run_dir" HOME="$run_dir/home" -- --mute clock.json
+  wait_until 20 "window \"$title - muted\"" muted_window_shown
+  xdotool windowactivate --sync "$x_window_id"
   sleep 2
   quit
   python3 - "$run_dir/capture.wav" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()[44:]
-sys.exit("FAILED: sound was heard while muted" if any(data) else 0)
+sys.exit("FAILED: sound was heard while muted" if len(data) < 44100 or any(data) else 0)
 PY
 }
 
