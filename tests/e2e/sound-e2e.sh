@@ -116,13 +116,22 @@ title_is() {
   [ "$seen" = "title \"$1\"" ]
 }
 
-# The window plays the sine, the same bytes that --sound writes.
+# The window plays the sine, the same bytes that --sound writes, across full screen and back;
+# inactive, time stands still and nothing is heard, and active again it goes on from there.
 case_window_plays() {
   start_clock
-  sleep 3
+  sleep 1.5
+  hold_keys Alt_L Return
+  sleep 1
+  hold_keys Alt_L Return
+  sleep 1
+  activate_other_window
+  sleep 1.5
+  activate_parvane
+  sleep 1.5
   quit
   render -- --render 10 --size 8x8 --fps 1 --out frames --sound rendered.wav clock.json
-  $check window "$run_dir/capture.wav" "play" "$run_dir/rendered.wav"
+  $check window "$run_dir/capture.wav" "play silent resume" "$run_dir/rendered.wav"
 }
 
 # Restart plays from 0 again, Ctrl+M is silence while time goes on, Space a pause that is silent.
@@ -164,6 +173,57 @@ sys.exit("FAILED: sound was heard while muted" if len(data) < 44100 or any(data)
 PY
 }
 
+# A saved sound pass plays from the time it is saved; one that does not build keeps it playing,
+# with the error in the title.
+case_window_live_edit() {
+  start_clock
+  sleep 1.5
+  sound_project "$run_dir/clock.json" "${clock/440/880}"
+  sleep 2
+  sound_project "$run_dir/clock.json" 'vec2 mainSound(int samp, float time)\n{\n    return vec2(nothing);\n}\n'
+  wait_until 10 "the error in the title" title_names "$title - clock.json: Sound(3)"
+  sleep 1.5
+  quit
+  $check window "$run_dir/capture.wav" "play tone880"
+  python3 - "$run_dir/capture.wav" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()[44:]
+left = struct.unpack("<%dh" % (len(data) // 2), data[:len(data) // 2 * 2])[0::2][-22050:]
+crossings = sum(1 for a, b in zip(left, left[1:]) if a < 0 <= b)
+sys.exit(0 if crossings > 200 else "FAILED: the last good sound does not play on after the failed save (%d)" % crossings)
+PY
+}
+
+title_names() {
+  seen="title \"$(xdotool getwindowname "$x_window_id")\""
+  [[ $seen == "title \"$1"* ]]
+}
+
+# Ctrl+M is the program's: a pass that reads the keyboard never sees M held with it.
+case_mute_key_is_the_programs() {
+  new_run_folder
+  capture_home
+  cat >"$run_dir/keys.json" <<JSON
+{"renderpass": [
+  {"type": "image", "inputs": [{"id": "4dXGRr", "channel": 0, "type": "keyboard"}],
+   "code": "void mainImage(out vec4 O, in vec2 U) { O = texelFetch(iChannel0, ivec2(77, 0), 0).r > 0.5 ? vec4(0, 1, 0, 1) : vec4(0, 0, 1, 1); }"},
+  {"type": "sound", "code": "$clock"}
+]}
+JSON
+  parvane_start "$run_dir" HOME="$run_dir/home" -- keys.json
+  wait_for_window
+  activate_parvane
+  wait_for_area "$client" "$blue"
+  xdotool keydown Control_L keydown m
+  wait_until 5 "\"muted\" in the title" title_is "$title - muted"
+  area_is "$client" "$blue" || fail "the shader saw Ctrl+M"
+  xdotool keyup m keyup Control_L
+  xdotool keydown m
+  wait_for_area "$client" "$green"
+  xdotool keyup m
+  quit
+}
+
 # Without a sound device: one line, and the picture and the exit code are those without sound.
 case_no_device() {
   new_run_folder
@@ -187,6 +247,8 @@ case $session_name in
   window-plays) case_window_plays ;;
   window-keys) case_window_keys ;;
   window-mute-option) case_window_mute_option ;;
+  window-live-edit) case_window_live_edit ;;
+  mute-key-is-the-programs) case_mute_key_is_the_programs ;;
   no-device) case_no_device ;;
   *) fail "no such case: $session_name" ;;
 esac
