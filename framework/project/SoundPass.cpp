@@ -8,6 +8,13 @@
 
 namespace tovrel {
 
+namespace {
+
+// The most time saved up for slices: a row that costs more is drawn every so often all the same.
+constexpr double maxCredit = 0.1;
+
+} // namespace
+
 // The tracks the audio output's thread reads: the one in use, and the one before a live edit,
 // whose rows stand in for those of the new one that are not drawn yet.
 class SoundPass::Source : public SampleSource {
@@ -171,8 +178,12 @@ void SoundPass::renderAhead(std::int64_t playSample, double seconds)
     const int first = nextRow(SoundTrack::rowOf(playSample));
     if (first < 0)
         return;
-    // As many rows as the last slices say fit the time, within the block and before a drawn row.
-    int count = secondsPerRow > 0.0 ? static_cast<int>(seconds / secondsPerRow) : 1;
+    // The time given is saved up from frame to frame until it pays for a row by the last slices'
+    // measure, so a synthesiser slower than a row a frame still keeps to its share on average.
+    credit = std::min(credit + seconds, maxCredit);
+    if (secondsPerRow > 0.0 && credit < secondsPerRow)
+        return;
+    int count = secondsPerRow > 0.0 ? static_cast<int>(credit / secondsPerRow) : 1;
     count = std::max(1, std::min(count, soundBlockSide - first % soundBlockSide));
     int undrawn = 0;
     while (undrawn < count && first + undrawn < soundTrackRows && !current->rendered(first + undrawn))
@@ -184,7 +195,9 @@ void SoundPass::renderAhead(std::int64_t playSample, double seconds)
     QueryPerformanceCounter(&start);
     drawRows(first, count);
     QueryPerformanceCounter(&end);
-    const double perRow = static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart / count;
+    const double spent = static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
+    credit = std::max(0.0, credit - spent);
+    const double perRow = spent / count;
     secondsPerRow = secondsPerRow > 0.0 ? 0.75 * secondsPerRow + 0.25 * perRow : perRow;
 }
 
