@@ -12,6 +12,9 @@ namespace {
 
 // The most time saved up for slices: a row that costs more is drawn every so often all the same.
 constexpr double maxCredit = 0.1;
+// Rows less than half a second ahead of the play position are drawn in six times the time given.
+constexpr int urgentRows = audioSampleRate / 2 / soundBlockSide;
+constexpr double urgentShare = 6.0;
 
 } // namespace
 
@@ -175,9 +178,14 @@ void SoundPass::renderAhead(std::int64_t playSample, double seconds)
     std::string error;
     if (program == nullptr || !prepare(error))
         return;
-    const int first = nextRow(SoundTrack::rowOf(playSample));
+    const int playRow = SoundTrack::rowOf(playSample);
+    const int first = nextRow(playRow);
     if (first < 0)
         return;
+    // Close behind the play position (at the start, after a restart or a live edit) the rows get
+    // more of the frame, so that little is missed; once they are ahead, their share.
+    if (first >= playRow && first - playRow < urgentRows)
+        seconds *= urgentShare;
     // The time given is saved up from frame to frame until it pays for a row by the last slices'
     // measure, so a synthesiser slower than a row a frame still keeps to its share on average.
     credit = std::min(credit + seconds, maxCredit);

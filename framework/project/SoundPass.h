@@ -41,8 +41,9 @@ public:
     bool playing() const { return program != nullptr; }
 
     // Draws rows not yet drawn, from the row of `playSample` on (then from the start), for about
-    // `seconds`; time too short for a row is saved up for a later call. Returns at once when every
-    // row is drawn.
+    // `seconds`, or six times that while the rows drawn are less than half a second ahead of the
+    // play position; time too short for a row is saved up for a later call. Returns at once when
+    // every row is drawn.
     void renderAhead(std::int64_t playSample, double seconds);
     // Draws every row that samples 0 to `count` - 1 need. False with a message when the driver
     // flags an error.

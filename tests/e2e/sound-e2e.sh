@@ -96,6 +96,12 @@ pcm.capture_file { type file slave.pcm "null" file "$run_dir/capture.wav" format
 ALSA
 }
 
+# Whether the capture holds a sample that is not silence.
+sound_heard() {
+  [ -f "$run_dir/capture.wav" ] && python3 -c 'import sys; sys.exit(0 if any(open(sys.argv[1], "rb").read()[44:]) else 1)' "$run_dir/capture.wav"
+}
+
+# start_clock [ARGUMENT...]: the clock project in the window, once its sound is heard.
 start_clock() {
   new_run_folder
   capture_home
@@ -104,6 +110,7 @@ start_clock() {
   wait_for_window
   activate_parvane
   wait_for_area "$client" "$blue"
+  wait_until 20 "sound in the capture" sound_heard
 }
 
 quit() {
