@@ -10,11 +10,11 @@ namespace tovrel {
 
 namespace {
 
-// The most time saved up for slices: a row that costs more is drawn every so often all the same.
+// The rows of a slice, 16,384 samples: enough that the draw's and the read-back's own cost is
+// small beside the rows', few enough that a slow synthesiser's slice does not hold a frame long.
+constexpr int sliceRows = 32;
+// The most time saved up for slices, or owed by one that took longer.
 constexpr double maxCredit = 0.1;
-// Rows less than half a second ahead of the play position are drawn in six times the time given.
-constexpr int urgentRows = audioSampleRate / 2 / soundBlockSide;
-constexpr double urgentShare = 6.0;
 
 } // namespace
 
@@ -178,20 +178,16 @@ void SoundPass::renderAhead(std::int64_t playSample, double seconds)
     std::string error;
     if (program == nullptr || !prepare(error))
         return;
-    const int playRow = SoundTrack::rowOf(playSample);
-    const int first = nextRow(playRow);
+    const int first = nextRow(SoundTrack::rowOf(playSample));
     if (first < 0)
         return;
-    // Close behind the play position (at the start, after a restart or a live edit) the rows get
-    // more of the frame, so that little is missed; once they are ahead, their share.
-    if (first >= playRow && first - playRow < urgentRows)
-        seconds *= urgentShare;
-    // The time given is saved up from frame to frame until it pays for a row by the last slices'
-    // measure, so a synthesiser slower than a row a frame still keeps to its share on average.
+    // A draw and its read-back cost about as much for one row as for a few dozen, so rows go in
+    // slices of sliceRows or more, paid for by the time given, which is saved up from frame to
+    // frame: a slice is drawn once the time saved covers what the last one took.
     credit = std::min(credit + seconds, maxCredit);
-    if (secondsPerRow > 0.0 && credit < secondsPerRow)
+    if (secondsPerSlice > 0.0 && credit < secondsPerSlice)
         return;
-    int count = secondsPerRow > 0.0 ? static_cast<int>(credit / secondsPerRow) : 1;
+    int count = secondsPerSlice > 0.0 ? sliceRows * static_cast<int>(credit / secondsPerSlice) : sliceRows;
     count = std::max(1, std::min(count, soundBlockSide - first % soundBlockSide));
     int undrawn = 0;
     while (undrawn < count && first + undrawn < soundTrackRows && !current->rendered(first + undrawn))
@@ -204,9 +200,11 @@ void SoundPass::renderAhead(std::int64_t playSample, double seconds)
     drawRows(first, count);
     QueryPerformanceCounter(&end);
     const double spent = static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
-    credit = std::max(0.0, credit - spent);
-    const double perRow = spent / count;
-    secondsPerRow = secondsPerRow > 0.0 ? 0.75 * secondsPerRow + 0.25 * perRow : perRow;
+    // A slice that took more than was saved is paid back by the next frames.
+    credit = std::max(-maxCredit, credit - spent);
+    // A short slice (at a block's end, before rows drawn already) costs about a whole one.
+    const double slice = count >= sliceRows ? spent * sliceRows / count : spent;
+    secondsPerSlice = secondsPerSlice > 0.0 ? 0.75 * secondsPerSlice + 0.25 * slice : slice;
 }
 
 bool SoundPass::renderSpan(std::int64_t count, std::string& error)

@@ -57,6 +57,41 @@ case_render_edges() {
   $check edges "$run_dir/sound.wav" 7982100
 }
 
+# The sound pass reads its texture input by its sampler, knows the texture's size, and has none of
+# the picture's inputs.
+case_render_inputs() {
+  new_run_folder
+  # Two texels: black, then white.
+  printf 'P3\n2 1\n255\n0 0 0 255 255 255\n' >"$run_dir/two.ppm"
+  convert "$run_dir/two.ppm" "PNG32:$run_dir/two.png"
+  cat >"$run_dir/textured.json" <<'JSON'
+{"renderpass": [
+  {"type": "image", "code": "void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }"},
+  {"type": "sound", "inputs": [{"type": "texture", "channel": 1, "src": "two.png",
+     "sampler": {"filter": "nearest", "wrap": "repeat", "vflip": "false"}}],
+   "code": "vec2 mainSound(int samp, float time) { return vec2(texelFetch(iChannel1, ivec2(samp % 2, 0), 0).r * 2.0 - 1.0, iChannelResolution[1].x / 4.0 - 1.0); }"}
+]}
+JSON
+  render -- --render 1 --size 8x8 --out frames --sound textured.wav textured.json
+  [ "$status" = 0 ] || fail "a sound pass with a texture ended with $status: $(cat "$run_dir.err")"
+  python3 - "$run_dir/textured.wav" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()[44:]
+values = struct.unpack("<%dh" % (len(data) // 2), data)
+# -1 and +1 by turns on the left, (2 / 4 - 1) = -0.5 on the right.
+for i in range(len(values) // 2):
+    expected = (-32768 if i % 2 == 0 else 32512, -16384)
+    if values[2 * i:2 * i + 2] != expected:
+        sys.exit("FAILED: sample %d is %s, expected %s" % (i, values[2 * i:2 * i + 2], expected))
+PY
+  for input in iTime iResolution iFrame iMouse; do
+    sound_project "$run_dir/$input.json" "vec2 mainSound(int samp, float time)\n{\n    return vec2(float($input));\n}\n"
+    render -- --render 1 --size 8x8 --out "frames-$input" --sound x.wav "$input.json"
+    [ "$status" = 1 ] || fail "a sound pass reading $input ended with $status"
+    grep -q "$input.json: Sound(3): .*$input" "$run_dir.err" || fail "no error naming $input in Sound(3): $(cat "$run_dir.err")"
+  done
+}
+
 case_render_failures() {
   new_run_folder
   # A project without a sound pass, and a fragment shader alone: silence, said once.
@@ -250,6 +285,7 @@ case_no_device() {
 case $session_name in
   render-tones) case_render_tones ;;
   render-edges) case_render_edges ;;
+  render-inputs) case_render_inputs ;;
   render-failures) case_render_failures ;;
   window-plays) case_window_plays ;;
   window-keys) case_window_keys ;;
