@@ -10,7 +10,8 @@ session_name=$1
 . "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
 check="python3 $(dirname "${BASH_SOURCE[0]}")/sound-check.py"
-title="OpenGL 3 - Parvane"
+# The window of the clock project, as its title begins.
+title="clock.json - Parvane"
 
 # sound_project FILE MAINSOUND: a project that draws blue and plays MAINSOUND.
 sound_project() {
@@ -153,15 +154,11 @@ quit() {
   expect_exit_code 0
 }
 
-title_is() {
-  seen="title \"$(xdotool getwindowname "$x_window_id")\""
-  [ "$seen" = "title \"$1\"" ]
-}
-
 # The window plays the sine, the same bytes that --sound writes, across full screen and back;
-# inactive, time stands still and nothing is heard, and active again it goes on from there.
+# inactive with --pause-inactive, time stands still and nothing is heard, and active again it goes
+# on from there.
 case_window_plays() {
-  start_clock
+  start_clock --pause-inactive
   sleep 1.5
   hold_keys Alt_L Return
   sleep 1
@@ -183,10 +180,10 @@ case_window_keys() {
   hold_keys BackSpace
   sleep 1.5
   hold_keys Control_L m
-  wait_until 5 "\"muted\" in the title" title_is "$title - muted"
+  wait_until 5 "\"muted\" in the title" window_title_is "$title - muted"
   sleep 1.5
   hold_keys Control_L m
-  wait_until 5 "the title without \"muted\"" title_is "$title"
+  wait_until 5 "the title without \"muted\"" window_title_is "$title"
   sleep 1.5
   hold_keys space
   sleep 1.5
@@ -195,17 +192,14 @@ case_window_keys() {
 }
 
 # --mute starts muted: the title says so from the start, and nothing is heard.
-muted_window_shown() {
-  x_window_id=$(xdotool search --name "^$title - muted\$" 2>/dev/null | head -n 1) && [ -n "$x_window_id" ]
-}
-
 case_window_mute_option() {
   new_run_folder
   capture_home
   sound_project "$run_dir/clock.json" "$clock"
   parvane_start "$run_dir" HOME="$run_dir/home" -- --mute clock.json
-  wait_until 20 "window \"$title - muted\"" muted_window_shown
-  xdotool windowactivate --sync "$x_window_id"
+  wait_for_window
+  activate_parvane
+  wait_until 5 "\"muted\" in the title" window_title_is "$title - muted"
   sleep 2
   quit
   python3 - "$run_dir/capture.wav" <<'PY'
@@ -236,11 +230,6 @@ sys.exit(0 if crossings > 200 else "FAILED: the last good sound does not play on
 PY
 }
 
-title_names() {
-  seen="title \"$(xdotool getwindowname "$x_window_id")\""
-  [[ $seen == "title \"$1"* ]]
-}
-
 # Ctrl+M is the program's: a pass that reads the keyboard never sees M held with it.
 case_mute_key_is_the_programs() {
   new_run_folder
@@ -257,7 +246,7 @@ JSON
   activate_parvane
   wait_for_area "$client" "$blue"
   xdotool keydown Control_L keydown m
-  wait_until 5 "\"muted\" in the title" title_is "$title - muted"
+  wait_until 5 "\"muted\" in the title" window_title_is "keys.json - Parvane - muted"
   area_is "$client" "$blue" || fail "the shader saw Ctrl+M"
   xdotool keyup m keyup Control_L
   xdotool keydown m
