@@ -237,6 +237,8 @@ case_unpack() {
 2|--unpack takes a project (a .json file) and a folder|--unpack every.json
 CASES
   [ ! -e "$run_dir/elsewhere" ] || fail "a folder was made for a project that cannot be read"
+}
+
 # A picture of fine detail that stands still: Buffer A draws rings and stripes, Image reads it
 # linearly between its texels and adds a gradient of its own, with a pixel width of edges, none
 # of it hiding a difference of one step.

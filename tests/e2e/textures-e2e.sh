@@ -326,7 +326,8 @@ case_live_failure_once() {
     sleep 0.3
   done
   failures_reported 1 || fail "$seen"
-  area_is "$area" 'r > 0.9 && g < 0.1 && b < 0.1' || fail "the last good picture is gone: $seen"
+  # The failure shows over the top of the picture.
+  area_is "$(lower_part "$area")" 'r > 0.9 && g < 0.1 && b < 0.1' || fail "the last good picture is gone: $seen"
 
   solid "$run_dir/pictures/broken.png" 2x2 blue
   wait_for_area "$area" "$blue"
