@@ -1,5 +1,6 @@
 #include "audio/AudioOutput.h"
 
+#include "audio/ProgramWaveFormat.h"
 #include "audio/Resampler.h"
 #include "audio/SampleSource.h"
 #include "audio/WaveOutPlayer.h"
@@ -242,13 +243,7 @@ AudioOutput::Ended AudioOutput::playOn(void* enumeratorObject, HANDLE defaultCha
     // Whether the device takes neither format: WASAPI cannot play here.
     bool refused = false;
 
-    WAVEFORMATEX format = {};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = audioChannels;
-    format.nSamplesPerSec = audioSampleRate;
-    format.wBitsPerSample = 16;
-    format.nBlockAlign = audioChannels * 2;
-    format.nAvgBytesPerSec = audioSampleRate * format.nBlockAlign;
+    const WAVEFORMATEX format = programWaveFormat();
 
     HRESULT result = enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &device);
     const char* step = "no audio device";

@@ -1,5 +1,6 @@
 #include "audio/WaveOutPlayer.h"
 
+#include "audio/ProgramWaveFormat.h"
 #include "audio/SampleSource.h"
 
 #include <mmsystem.h>
@@ -23,13 +24,7 @@ std::string errorText(const char* what, MMRESULT result)
 
 bool playThroughWaveOut(HANDLE stop, const FillFrames& fill, std::string& failure)
 {
-    WAVEFORMATEX format = {};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = audioChannels;
-    format.nSamplesPerSec = audioSampleRate;
-    format.wBitsPerSample = 16;
-    format.nBlockAlign = audioChannels * 2;
-    format.nAvgBytesPerSec = audioSampleRate * format.nBlockAlign;
+    const WAVEFORMATEX format = programWaveFormat();
 
     // Signalled whenever a buffer has played.
     HANDLE played = CreateEventA(nullptr, FALSE, FALSE, nullptr);

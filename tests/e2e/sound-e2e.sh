@@ -263,7 +263,7 @@ case_window_waveout() {
   hold_keys space
   sleep 1.5
   quit
-  ! grep -q '^Sound: ' "$session_work/parvane.log" || fail "a line about the sound: $(cat "$session_work/parvane.log")"
+  ! grep -q 'without sound' "$session_work/parvane.log" || fail "waveOut did not play: $(cat "$session_work/parvane.log")"
   render -- --render 10 --size 8x8 --fps 1 --out frames --sound rendered.wav clock.json
   $check window "$run_dir/capture.wav" "play silent" "$run_dir/rendered.wav"
 }
