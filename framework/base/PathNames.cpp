@@ -2,6 +2,22 @@
 
 namespace tovrel {
 
+namespace {
+
+bool startsWith(const std::string& path, const char* prefix)
+{
+    return path.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+// Past the part of `path` that begins at `from` and the separator after it.
+std::string::size_type pastPart(const std::string& path, std::string::size_type from)
+{
+    const std::string::size_type end = path.find_first_of(pathSeparatorsOf(path), from);
+    return end == std::string::npos ? path.size() : end + 1;
+}
+
+} // namespace
+
 bool isPathSeparator(char c)
 {
     return c == '\\' || c == '/';
@@ -20,6 +36,33 @@ bool isNetworkPath(const std::string& path)
 bool isDevicePath(const std::string& path)
 {
     return path.size() >= 4 && isNetworkPath(path) && (path[2] == '.' || path[2] == '?') && isPathSeparator(path[3]);
+}
+
+bool isLiteralPath(const std::string& path)
+{
+    return startsWith(path, "\\\\?\\") || startsWith(path, "\\\\.\\");
+}
+
+const char* pathSeparatorsOf(const std::string& path)
+{
+    return isLiteralPath(path) ? "\\" : "\\/";
+}
+
+std::string::size_type pathRootLength(const std::string& path)
+{
+    if (isLiteralPath(path))
+        return startsWith(path, "\\\\?\\UNC\\") ? pastPart(path, pastPart(path, 8)) : pastPart(path, 4);
+    if (isNetworkPath(path))
+        return pastPart(path, pastPart(path, 2));
+    if (path.size() >= 2 && path[1] == ':')
+        return path.size() > 2 && isPathSeparator(path[2]) ? 3 : 2;
+    return !path.empty() && isPathSeparator(path[0]) ? 1 : 0;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const std::string::size_type slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 } // namespace tovrel

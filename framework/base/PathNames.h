@@ -16,5 +16,19 @@ bool isAbsolutePath(const std::string& path);
 bool isNetworkPath(const std::string& path);
 // "\\.\" names a device and "\\?\" passes a path to the system unchecked.
 bool isDevicePath(const std::string& path);
+// "\\?\" or "\\.\" written with backslashes: the system takes the rest as it is, so "/" is no
+// separator in it.
+bool isLiteralPath(const std::string& path);
+// The characters that part the folders of `path`: a backslash alone in a literal path, a
+// backslash or "/" otherwise.
+const char* pathSeparatorsOf(const std::string& path);
+
+// How much of `path` names where it starts: "C:\" or "C:", "\", "\\server\share\", "\\?\C:\" and
+// "\\?\UNC\server\share\" (and "\\.\" as "\\?\"); 0 for a relative path.
+std::string::size_type pathRootLength(const std::string& path);
+
+// The folder part of `path` with its separator ("shaders\" of "shaders\a.glsl"), or empty for a
+// bare name.
+std::string folderOf(const std::string& path);
 
 } // namespace tovrel

@@ -432,12 +432,6 @@ Json parseJson(const std::string& text)
     }
 }
 
-std::string folderOf(const std::string& path)
-{
-    const std::string::size_type slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // parseShaderProject with the fault alone, without the file's name in front.
 bool parseProject(const std::string& json, const std::string& path, ShaderProject& project, std::string& fault)
 {

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "base/FileStamp.h"
 #include "channels/ChannelTextureLoader.h"
-
-#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -44,23 +43,14 @@ public:
     bool reload(std::string& error);
 
 private:
-    // A file's last write time and size, or that it is not there.
-    struct Stamp {
-        bool present = false;
-        FILETIME written = {};
-        ULONGLONG size = 0;
-        bool operator==(const Stamp& other) const;
-    };
-
     struct Input {
         std::size_t pass = 0;
         ChannelInput input;
         LoadedTexture loaded;
-        std::vector<Stamp> stamps; // of loaded.files
+        std::vector<FileStamp> stamps; // of loaded.files
     };
 
-    static Stamp stampOf(const std::string& file);
-    static std::vector<Stamp> stampsOf(const std::vector<std::string>& files);
+    static std::vector<FileStamp> stampsOf(const std::vector<std::string>& files);
 
     TextureSources sources;
     TextureLimits limits;

@@ -1,5 +1,7 @@
 #include "ShaderWatcher.h"
 
+#include "base/PathNames.h"
+
 namespace tovrel {
 
 namespace {
@@ -8,21 +10,22 @@ namespace {
 const DWORD watchedChanges = FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE;
 
 // The full path of the folder that holds a file, without a trailing separator except at a root.
-std::string folderOf(const std::string& file)
+std::string fullFolderOf(const std::string& file)
 {
     std::string full(MAX_PATH, '\0');
-    char* name = nullptr;
-    DWORD length = GetFullPathNameA(file.c_str(), static_cast<DWORD>(full.size()), &full[0], &name);
+    DWORD length = GetFullPathNameA(file.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
     if (length >= full.size()) {
         full.assign(length, '\0');
-        length = GetFullPathNameA(file.c_str(), static_cast<DWORD>(full.size()), &full[0], &name);
+        length = GetFullPathNameA(file.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
     }
-    if (length == 0 || length >= full.size() || name == nullptr)
+    full.resize(length < full.size() ? length : 0);
+    // A path that names no file, such as one ending in a separator, is watched as it is.
+    if (full.empty() || isPathSeparator(full.back()))
         return file;
-    full.resize(static_cast<std::size_t>(name - full.data()));
-    if (full.size() > 1 && (full.back() == '\\' || full.back() == '/') && full[full.size() - 2] != ':')
-        full.pop_back();
-    return full;
+    std::string folder = folderOf(full);
+    if (folder.size() > 1 && isPathSeparator(folder.back()) && folder[folder.size() - 2] != ':')
+        folder.pop_back();
+    return folder;
 }
 
 } // namespace
@@ -36,7 +39,7 @@ void ShaderWatcher::watch(const std::vector<std::string>& files)
 {
     stop();
     for (const std::string& file : files) {
-        const std::string path = folderOf(file);
+        const std::string path = fullFolderOf(file);
         std::size_t index = 0;
         while (index < folders.size() && lstrcmpiA(folders[index].path.c_str(), path.c_str()) != 0)
             ++index;
@@ -50,7 +53,7 @@ void ShaderWatcher::watch(const std::vector<std::string>& files)
         File watched;
         watched.path = file;
         watched.folder = index;
-        watched.state = stateOf(file);
+        watched.state = fileStampOf(file);
         watchedFiles.push_back(watched);
     }
     // The first poll looks at every folder.
@@ -120,19 +123,6 @@ bool ShaderWatcher::identify(const std::string& path, Identity& identity)
     return known;
 }
 
-ShaderWatcher::FileState ShaderWatcher::stateOf(const std::string& path)
-{
-    // Read without opening the file, so that an editor's save never meets a handle of ours.
-    FileState state;
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) == 0)
-        return state;
-    state.present = true;
-    state.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    state.written = data.ftLastWriteTime;
-    return state;
-}
-
 bool ShaderWatcher::startWatching(Folder& folder)
 {
     folder.notification = FindFirstChangeNotificationA(folder.path.c_str(), FALSE, watchedChanges);
@@ -165,7 +155,7 @@ bool ShaderWatcher::filesChanged(std::size_t folder)
     for (File& file : watchedFiles) {
         if (file.folder != folder)
             continue;
-        const FileState state = stateOf(file.path);
+        const FileStamp state = fileStampOf(file.path);
         if (!(state == file.state)) {
             file.state = state;
             any = true;

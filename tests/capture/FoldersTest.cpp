@@ -3,6 +3,7 @@
 
 #include "TestFolder.h"
 
+#include "base/PathNames.h"
 #include "capture/Folders.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ class FolderRoot : public testing::TestWithParam<RootCase> {};
 TEST_P(FolderRoot, IsTheDriveShareOrRootThatIsNeverMade)
 {
     const std::string path = GetParam().path;
-    EXPECT_EQ(path.substr(0, folderRootLength(path)), GetParam().root);
+    EXPECT_EQ(path.substr(0, pathRootLength(path)), GetParam().root);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FolderRoot,
