@@ -1,9 +1,9 @@
 #include "project/ShaderBuild.h"
 
+#include "project/ProjectLoad.h"
 #include "shaders/ShaderLog.h"
 #include "shaders/ShaderPrelude.h"
 #include "shaders/ShaderSource.h"
-#include "project/ProjectFile.h"
 
 #ifndef GL_SHADING_LANGUAGE_VERSION
 #define GL_SHADING_LANGUAGE_VERSION 0x8B8C

@@ -9,8 +9,8 @@
 
 #include "channels/ChannelTextureLoader.h"
 #include "channels/NoiseTextures.h"
-#include "project/ProjectTextures.h"
 #include "gl/Framebuffer.h"
+#include "project/ProjectTextures.h"
 #include "shaders/GLSLProgram.h"
 
 #include <gtest/gtest.h>
