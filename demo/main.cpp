@@ -1,6 +1,7 @@
 #include "Demo.h"
 
 #include "base/ErrorStream.h"
+#include "base/ProgramArguments.h"
 
 #include <string>
 
@@ -8,7 +9,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     tovrel::CommandLine options;
     std::string error;
-    if (!tovrel::parseCommandLine(__argc, __argv, options, error)) {
+    tovrel::ProgramArguments arguments;
+    if (!tovrel::parseCommandLine(arguments.count(), arguments.values(), options, error)) {
         tovrel::writeErrorStream(error + "\n\n" + tovrel::commandLineUsage("Parvane.exe", Demo::keys));
         return 2;
     }

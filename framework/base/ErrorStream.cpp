@@ -1,5 +1,7 @@
 #include "base/ErrorStream.h"
 
+#include "base/WideText.h"
+
 #include <windows.h>
 
 namespace tovrel {
@@ -23,8 +25,8 @@ HANDLE errorHandle()
         if (!usable(handle)) {
             handle = nullptr;
             if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-                const HANDLE console = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
-                                                   nullptr, OPEN_EXISTING, 0, nullptr);
+                const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
+                                                    nullptr, OPEN_EXISTING, 0, nullptr);
                 if (usable(console))
                     handle = console;
             }
@@ -33,7 +35,7 @@ HANDLE errorHandle()
     return handle;
 }
 
-bool writeAll(HANDLE handle, const std::string& text)
+bool writeBytes(HANDLE handle, const std::string& text)
 {
     const char* data = text.data();
     std::string::size_type left = text.size();
@@ -47,13 +49,38 @@ bool writeAll(HANDLE handle, const std::string& text)
     return true;
 }
 
+// A console shows what it is given in its own code page, which holds few of the world's scripts:
+// it is given the text as UTF-16. A file or a pipe gets the UTF-8 bytes as they are.
+bool writeAll(HANDLE handle, const std::string& text)
+{
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode) == 0)
+        return writeBytes(handle, text);
+    const std::wstring wide = wideText(text);
+    const wchar_t* data = wide.data();
+    std::wstring::size_type left = wide.size();
+    while (left > 0) {
+        DWORD written = 0;
+        if (!WriteConsoleW(handle, data, static_cast<DWORD>(left), &written, nullptr) || written == 0)
+            return false;
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+void writeDebugOutput(const std::string& text)
+{
+    OutputDebugStringW(wideText(text).c_str());
+}
+
 } // namespace
 
 void writeErrorStream(const std::string& text)
 {
     const HANDLE handle = errorHandle();
     if (handle == nullptr || !writeAll(handle, text))
-        OutputDebugStringA(text.c_str());
+        writeDebugOutput(text);
 }
 
 bool errorStreamIsConsole()
@@ -65,7 +92,7 @@ bool errorStreamIsConsole()
 
 void reportMessage(const std::string& text)
 {
-    OutputDebugStringA(text.c_str());
+    writeDebugOutput(text);
     const HANDLE handle = errorHandle();
     if (handle != nullptr)
         writeAll(handle, text);

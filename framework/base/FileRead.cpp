@@ -1,5 +1,7 @@
 #include "base/FileRead.h"
 
+#include "base/WideText.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -28,9 +30,10 @@ bool isMissingError(DWORD error)
 // reason when it cannot be opened.
 HANDLE openShared(const std::string& path, FileRead& failure)
 {
+    const std::wstring name = wideText(path);
     const DWORD start = GetTickCount();
     for (;;) {
-        const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (file != INVALID_HANDLE_VALUE)
             return file;

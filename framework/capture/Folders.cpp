@@ -2,6 +2,7 @@
 
 #include "base/PathNames.h"
 #include "base/SystemError.h"
+#include "base/WideText.h"
 
 #include <windows.h>
 
@@ -11,7 +12,7 @@ namespace {
 
 bool isFolder(const std::string& path)
 {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(wideText(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -30,7 +31,7 @@ bool createFolders(const std::string& path, std::string& error)
         // A doubled separator names no folder.
         if (end > start) {
             const std::string folder = path.substr(0, end);
-            if (!isFolder(folder) && !CreateDirectoryA(folder.c_str(), nullptr)) {
+            if (!isFolder(folder) && !CreateDirectoryW(wideText(folder).c_str(), nullptr)) {
                 const DWORD reason = GetLastError();
                 // Another program may have made it meanwhile.
                 if (!isFolder(folder)) {

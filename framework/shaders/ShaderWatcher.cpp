@@ -1,6 +1,7 @@
 #include "ShaderWatcher.h"
 
 #include "base/PathNames.h"
+#include "base/WideText.h"
 
 namespace tovrel {
 
@@ -12,13 +13,15 @@ const DWORD watchedChanges = FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_
 // The full path of the folder that holds a file, without a trailing separator except at a root.
 std::string fullFolderOf(const std::string& file)
 {
-    std::string full(MAX_PATH, '\0');
-    DWORD length = GetFullPathNameA(file.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
-    if (length >= full.size()) {
-        full.assign(length, '\0');
-        length = GetFullPathNameA(file.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+    const std::wstring name = wideText(file);
+    std::wstring wide(MAX_PATH, L'\0');
+    DWORD length = GetFullPathNameW(name.c_str(), static_cast<DWORD>(wide.size()), &wide[0], nullptr);
+    if (length >= wide.size()) {
+        wide.assign(length, L'\0');
+        length = GetFullPathNameW(name.c_str(), static_cast<DWORD>(wide.size()), &wide[0], nullptr);
     }
-    full.resize(length < full.size() ? length : 0);
+    wide.resize(length < wide.size() ? length : 0);
+    const std::string full = utf8Text(wide);
     // A path that names no file, such as one ending in a separator, is watched as it is.
     if (full.empty() || isPathSeparator(full.back()))
         return file;
@@ -26,6 +29,12 @@ std::string fullFolderOf(const std::string& file)
     if (folder.size() > 1 && isPathSeparator(folder.back()) && folder[folder.size() - 2] != ':')
         folder.pop_back();
     return folder;
+}
+
+// Folder names compared as the file system does, without regard to case.
+bool sameFolder(const std::string& a, const std::string& b)
+{
+    return lstrcmpiW(wideText(a).c_str(), wideText(b).c_str()) == 0;
 }
 
 } // namespace
@@ -41,7 +50,7 @@ void ShaderWatcher::watch(const std::vector<std::string>& files)
     for (const std::string& file : files) {
         const std::string path = fullFolderOf(file);
         std::size_t index = 0;
-        while (index < folders.size() && lstrcmpiA(folders[index].path.c_str(), path.c_str()) != 0)
+        while (index < folders.size() && !sameFolder(folders[index].path, path))
             ++index;
         if (index == folders.size()) {
             Folder folder;
@@ -108,7 +117,8 @@ bool ShaderWatcher::poll(ULONGLONG now)
 bool ShaderWatcher::identify(const std::string& path, Identity& identity)
 {
     // Opening a folder needs backup semantics; full sharing leaves it free to be renamed or deleted.
-    const HANDLE handle = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    const std::wstring name = wideText(path);
+    const HANDLE handle = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
@@ -125,7 +135,7 @@ bool ShaderWatcher::identify(const std::string& path, Identity& identity)
 
 bool ShaderWatcher::startWatching(Folder& folder)
 {
-    folder.notification = FindFirstChangeNotificationA(folder.path.c_str(), FALSE, watchedChanges);
+    folder.notification = FindFirstChangeNotificationW(wideText(folder.path).c_str(), FALSE, watchedChanges);
     if (folder.notification == INVALID_HANDLE_VALUE)
         return false;
     // Known after the notification is open, so that a folder replaced in between is told apart.

@@ -3,7 +3,7 @@
 // or a client rectangle.
 //
 //   WindowProbe client     the main window's client area in screen coordinates: left top width height
-//   WindowProbe box        the failure box's text; then presses its OK button
+//   WindowProbe box        the failure box's text in UTF-8; then presses its OK button
 //   WindowProbe box-rect   the failure box's rectangle, frame included: left top width height
 //
 // Only windows of a process running Parvane.exe count: the framework's own tests make windows and
@@ -95,10 +95,13 @@ int main(int argc, char** argv)
             GetWindowRect(box, &rect);
             printRect(rect);
         } else {
-            // The text of a message box is its static control 0xFFFF.
-            char text[8192] = {};
-            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-            write(GetStdHandle(STD_OUTPUT_HANDLE), text);
+            // The text of a message box is its static control 0xFFFF; it is written as UTF-8, so
+            // that a file name in any script reads as the program wrote it.
+            wchar_t text[8192] = {};
+            GetDlgItemTextW(box, 0xFFFF, text, 8192);
+            char utf8[4 * 8192] = {};
+            WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+            write(GetStdHandle(STD_OUTPUT_HANDLE), utf8);
             PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         }
     } else {
