@@ -35,16 +35,16 @@ HANDLE errorHandle()
     return handle;
 }
 
-bool writeBytes(HANDLE handle, const std::string& text)
+// Writes `count` units from `data` through `write`, which may take fewer at a time.
+template <typename Unit, typename Write>
+bool writeInPieces(const Unit* data, std::size_t count, Write write)
 {
-    const char* data = text.data();
-    std::string::size_type left = text.size();
-    while (left > 0) {
+    while (count > 0) {
         DWORD written = 0;
-        if (!WriteFile(handle, data, static_cast<DWORD>(left), &written, nullptr) || written == 0)
+        if (!write(data, static_cast<DWORD>(count), written) || written == 0)
             return false;
         data += written;
-        left -= written;
+        count -= written;
     }
     return true;
 }
@@ -55,18 +55,13 @@ bool writeAll(HANDLE handle, const std::string& text)
 {
     DWORD mode = 0;
     if (GetConsoleMode(handle, &mode) == 0)
-        return writeBytes(handle, text);
+        return writeInPieces(text.data(), text.size(), [handle](const char* data, DWORD count, DWORD& written) {
+            return WriteFile(handle, data, count, &written, nullptr) != 0;
+        });
     const std::wstring wide = wideText(text);
-    const wchar_t* data = wide.data();
-    std::wstring::size_type left = wide.size();
-    while (left > 0) {
-        DWORD written = 0;
-        if (!WriteConsoleW(handle, data, static_cast<DWORD>(left), &written, nullptr) || written == 0)
-            return false;
-        data += written;
-        left -= written;
-    }
-    return true;
+    return writeInPieces(wide.data(), wide.size(), [handle](const wchar_t* data, DWORD count, DWORD& written) {
+        return WriteConsoleW(handle, data, count, &written, nullptr) != 0;
+    });
 }
 
 void writeDebugOutput(const std::string& text)

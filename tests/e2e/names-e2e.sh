@@ -113,11 +113,7 @@ case_missing_names() {
 
   rm "$run_dir/$folder/$pass"
   parvane_start "$run_dir" -- "$folder\\$project"
-  wait_until 20 "box \"GL3Application Unhandled Exception\"" probe box-rect >/dev/null
-  local text
-  text=$(probe box)
-  [ "$text" = "Cannot load shader file \"$folder\\$pass\"." ] || fail "box text: $text"
-  expect_exit_code 1
+  expect_box "Cannot load shader file \"$folder\\$pass\"."
 }
 
 # On a console (a terminal, through script's pseudo-terminal) the names show as they are too.
