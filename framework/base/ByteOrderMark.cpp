@@ -12,4 +12,9 @@ void dropByteOrderMark(std::string& text)
     text.erase(0, byteOrderMarkLength(text));
 }
 
+std::string withoutByteOrderMark(const std::string& text)
+{
+    return text.substr(byteOrderMarkLength(text));
+}
+
 } // namespace tovrel

@@ -14,5 +14,7 @@ std::size_t byteOrderMarkLength(const std::string& text);
 
 // Removes a leading mark from `text`; the lines keep their numbers.
 void dropByteOrderMark(std::string& text);
+// `text` without a leading mark, which the driver would take for code.
+std::string withoutByteOrderMark(const std::string& text);
 
 } // namespace tovrel

@@ -1,5 +1,6 @@
 #include "project/ShaderBuild.h"
 
+#include "base/ByteOrderMark.h"
 #include "gl/Extensions.h"
 #include "project/ProjectLoad.h"
 #include "shaders/ShaderLog.h"

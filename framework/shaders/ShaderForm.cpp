@@ -1,5 +1,6 @@
 #include "ShaderForm.h"
 
+#include "base/ByteOrderMark.h"
 #include "GLSLText.h"
 #include "PreprocessorLines.h"
 
@@ -9,8 +10,6 @@
 namespace tovrel {
 
 namespace {
-
-const char byteOrderMark[] = "\xEF\xBB\xBF";
 
 // Whether `code` defines a function `name` returning void: "void", the name, then "(".
 bool definesFunction(const std::string& code, const std::string& name)
@@ -101,12 +100,6 @@ FragmentForm fragmentForm(const std::string& source)
     if (definesFunction(code, "mainImage") && !definesFunction(withoutSkippedCode(code), "main"))
         return FragmentForm::mainImage;
     return FragmentForm::webGL1;
-}
-
-std::string withoutByteOrderMark(const std::string& source)
-{
-    const std::string::size_type length = sizeof byteOrderMark - 1;
-    return source.compare(0, length, byteOrderMark) == 0 ? source.substr(length) : source;
 }
 
 LeadingExtensions takeLeadingExtensions(const std::string& source)
