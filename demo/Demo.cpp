@@ -6,6 +6,7 @@
 #include "gl/GLFunctions.h"
 #include "input/Input.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -33,6 +34,24 @@ ShaderFiles shaderFilesFor(const CommandLine& options)
     return files;
 }
 
+// The name that a path ends in.
+std::string fileName(const std::string& path)
+{
+    const std::string::size_type slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool endsWith(const std::string& text, const char* end)
+{
+    const std::string::size_type length = std::strlen(end);
+    return text.size() >= length && lstrcmpiA(text.c_str() + text.size() - length, end) == 0;
+}
+
+std::string titleFor(const std::string& path)
+{
+    return fileName(path) + " - Parvane";
+}
+
 } // namespace
 
 const char* const Demo::keys = "  Esc                     quit\n"
@@ -42,12 +61,15 @@ const char* const Demo::keys = "  Esc                     quit\n"
                                "  Ctrl+Space              pause and resume, also while a shader reads the keyboard\n"
                                "  Ctrl+Backspace          restart, also while a shader reads the keyboard\n"
                                "                          (which then has Space and Backspace for itself)\n"
-                               "  F12                     save a screenshot in Screenshots\\\n";
+                               "  F12                     save a screenshot in Screenshots\\\n"
+                               "  F1                      show and hide what the program knows: time, frame,\n"
+                               "                          frame rate, size, failures (with a shader of yours)\n";
 
 Demo::Demo(const CommandLine& options)
     : GL3Application("OpenGL 3 - Parvane"),
       shaderReadsKeyboard(false),
       options(options),
+      playingOwnShaders(false),
       title(windowTitle),
       shaders(shaderFilesFor(options), options.mediaFolders, title),
       screenshots("Screenshots", "Parvane", title),
@@ -59,6 +81,27 @@ Demo::Demo(const CommandLine& options)
     keyEvents.reserve(VK_RETURN, KeyEvents::altModifier);
     keyEvents.reserve(VK_SPACE, KeyEvents::controlModifier);
     keyEvents.reserve(VK_BACK, KeyEvents::controlModifier);
+    keyEvents.reserve(VK_F1);
+
+    acceptDroppedFiles = !options.rendering();
+    if (options.playsOwnShaders()) {
+        resizableWindow = true;
+        startWidth = options.windowWidth;
+        startHeight = options.windowHeight;
+        playOwnShaders(options.project.empty() ? options.fragmentShader : options.project);
+    }
+}
+
+void Demo::playOwnShaders(const std::string& path)
+{
+    if (!playingOwnShaders && hWnd != nullptr)
+        makeResizable();
+    playingOwnShaders = true;
+    animateInactive = !options.pauseInactive;
+    ownTitle = titleFor(path);
+    windowTitle = ownTitle.c_str();
+    title.setTitle(ownTitle);
+    title.setState("paused", programClock().paused());
 }
 
 void Demo::init(int, char**)
@@ -105,6 +148,42 @@ void Demo::render()
         screenshotWanted = false;
         screenshots.take(windowWidth, windowHeight);
     }
+    // After the picture and its screenshot: the overlay is never part of either.
+    drawStatus();
+}
+
+void Demo::drawStatus()
+{
+    const bool newRate = frameRate.frameShown(GetTickCount());
+    if (!playingOwnShaders)
+        return;
+    ProgramClock& clock = programClock();
+    if (newRate)
+        title.setRate(clock.time(), frameRate.rate());
+    if (!overlay.visible())
+        return;
+    const StatusOverlay::Status status = {clock.time(), clock.frame(), frameRate.rate(), averageFrameTime,
+                                          windowWidth, windowHeight, title.states()};
+    overlay.draw(status, windowWidth, windowHeight);
+}
+
+void Demo::filesDropped(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths) {
+        const bool project = endsWith(path, ".json");
+        if (!project && !endsWith(path, ".frag") && !endsWith(path, ".glsl")) {
+            reportMessage("Not opened: \"" + path + "\" is not a project (.json) or a fragment shader (.frag, .glsl).\n");
+            continue;
+        }
+        ShaderFiles files;
+        (project ? files.project : files.fragment) = path;
+        if (shaders.open(files)) {
+            programClock().restart();
+            playOwnShaders(path);
+            title.refresh(hWnd);
+        }
+        return;
+    }
 }
 
 int Demo::mainLoop()
@@ -130,6 +209,7 @@ void Demo::shutdown()
     // Without a context (its creation failed) there is nothing to stop using.
     if (wglGetCurrentContext() != nullptr)
         glUseProgram(0);
+    overlay.release();
     passes.release();
     keyboardTexture.release();
     shaders.release();
@@ -140,15 +220,24 @@ void Demo::update(float)
     ProgramClock& clock = inputs.clock();
     clock.step();
 
-    if ((keyboard.keyDown(VK_LMENU) || keyboard.keyDown(VK_RMENU)) && keyboard.keyPressed(VK_RETURN))
+    // Each press counts once, however short it was: a key pressed and let go within a slow frame
+    // is taken from the key messages.
+    if (keyboard.keyPressedWith(VK_RETURN, keyModifier::alt))
         toggleFullScreen();
-    const bool clockKeys = !shaderReadsKeyboard || keyboard.keyDown(VK_CONTROL);
-    if (clockKeys && keyboard.keyPressed(VK_SPACE))
+    // While a shader reads the keyboard, Space and Backspace are its own; with Ctrl, the clock's.
+    const unsigned clockModifiers = shaderReadsKeyboard ? keyModifier::control : keyModifier::none;
+    if (keyboard.keyPressedWith(VK_SPACE, clockModifiers))
         clock.togglePause();
-    if (clockKeys && keyboard.keyPressed(VK_BACK))
+    if (keyboard.keyPressedWith(VK_BACK, clockModifiers))
         clock.restart();
     if (keyboard.keyPressed(VK_F12))
         screenshotWanted = true;
+    if (playingOwnShaders) {
+        title.setState("paused", clock.paused());
+        if (keyboard.keyPressed(VK_F1))
+            overlay.toggle();
+        overlay.setProblem(shaders.problem(), shaders.failing());
+    }
     if (keyboard.keyPressed(VK_ESCAPE)) {
         exitCode = 0;
         PostMessageA(hWnd, WM_CLOSE, 0, 0);

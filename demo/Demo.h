@@ -2,6 +2,8 @@
 
 #include "CommandLine.h"
 #include "GL3Application.h"
+#include "StatusOverlay.h"
+#include "base/FrameRateMeter.h"
 #include "base/WaitSourceList.h"
 #include "base/WindowTitle.h"
 #include "capture/Screenshots.h"
@@ -17,6 +19,11 @@
 // shader reads the keyboard); F12 saves a screenshot. A shader saved while the program runs is
 // drawn from then on. With --render, the frames are drawn offscreen into PNG files (or as raw
 // frames on standard output) instead, and no window is shown.
+//
+// A shader or project of the user's (on the command line, or a file dropped on the window) plays
+// in a window titled after its file, with the program's state, program time and the frame rate;
+// the window may be resized and maximised, goes on drawing while another window has the focus
+// (unless --pause-inactive), and F1 shows what the program knows over the picture.
 class Demo : public tovrel::GL3Application {
 public:
     explicit Demo(const tovrel::CommandLine& options = tovrel::CommandLine());
@@ -34,12 +41,19 @@ protected:
     void shutdown() override;
     void update(float step) override;
     int mainLoop() override;
+    void filesDropped(const std::vector<std::string>& paths) override;
 
     // The program time that the clock keys pause and restart.
     tovrel::ProgramClock& programClock() { return inputs.clock(); }
 
 private:
+    // From the start on, or from the first file dropped: the window as the user's shaders have it.
+    void playOwnShaders(const std::string& name);
+    void drawStatus();
+
     const tovrel::CommandLine options;
+    bool playingOwnShaders;
+    std::string ownTitle;
     tovrel::WindowTitle title;
     tovrel::ReloadingProgram shaders;
     tovrel::PassChain passes;
@@ -48,4 +62,6 @@ private:
     tovrel::Screenshots screenshots;
     bool screenshotWanted;
     tovrel::WaitSourceList waitSources;
+    tovrel::StatusOverlay overlay;
+    tovrel::FrameRateMeter frameRate;
 };

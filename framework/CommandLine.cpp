@@ -84,6 +84,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
     const char* size = nullptr;
     const char* folder = nullptr;
     const char* rate = nullptr;
+    const char* windowSize = nullptr;
     bool overwrite = false;
     bool optionsEnded = false;
 
@@ -130,10 +131,15 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
             overwrite = true;
             continue;
         }
+        if (std::strcmp(argument, "--pause-inactive") == 0) {
+            result.pauseInactive = true;
+            continue;
+        }
         const char** value = std::strcmp(argument, "--render") == 0 ? &renderCount
                              : std::strcmp(argument, "--size") == 0 ? &size
                              : std::strcmp(argument, "--out") == 0  ? &folder
                              : std::strcmp(argument, "--fps") == 0  ? &rate
+                             : std::strcmp(argument, "--window") == 0 ? &windowSize
                                                                     : nullptr;
         if (value == nullptr) {
             error = "unknown option " + quoted(argument);
@@ -202,6 +208,21 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
         result.vertexShader = paths[0];
         result.fragmentShader = paths[1];
     }
+
+    if (windowSize != nullptr) {
+        if (result.rendering()) {
+            error = "--window goes with the window, not with --render (whose frames take --size)";
+            return false;
+        }
+        if (!result.playsOwnShaders()) {
+            error = "--window goes with a shader or project of yours: the program's own window keeps its size";
+            return false;
+        }
+        if (!parseSize(windowSize, result.windowWidth, result.windowHeight)) {
+            error = "--window takes WIDTHxHEIGHT, two positive whole numbers, not " + quoted(windowSize);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -217,7 +238,9 @@ fragment shader without a #version may be written for the web playgrounds: one w
 mainImage(out vec4, in vec2) and no main, or one in the WebGL 1 form (gl_FragColor, texture2D,
 varying). A FRAGMENT path ending in .json is a playground project (a JSON export of its passes:
 Buffer A to D, Common, Cube A, Image), given without a VERTEX. Saving a shader, a project, a pass
-file or a texture while the program runs reloads it.
+file or a texture while the program runs reloads it; a .json, .frag or .glsl file dropped on the
+window plays instead. A shader or project of yours plays in a window titled after its file, with
+program time and the frame rate, that may be resized and maximised.
 
 Options:
   --help                  this text
@@ -236,6 +259,10 @@ Options:
                           cube:FILE for a cube map by its first face FILE (FILE_1 to FILE_5
                           beside it; mipmapped, clamped, unflipped), a .bin file for a volume
                           (linear, repeated), or keyboard
+  --window WIDTHxHEIGHT   the window's client size at start (with a shader or project)
+  --pause-inactive        stand still while the window is inactive, as the program's own
+                          shaders do (a shader or project of yours goes on drawing beside
+                          the window that has the focus, and waits while minimised)
   --media DIR             look for the playgrounds' media files (/media/a/NAME) in DIR first;
                           may repeat; then media\ beside the project and Content\Media\
   --                      the arguments that follow are paths

@@ -41,7 +41,17 @@ struct CommandLine {
     // in the order given.
     std::vector<std::string> mediaFolders;
 
+    // --window WIDTHxHEIGHT (with a shader or project of the user's): the window's client size at
+    // start; 0 when not given.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    // --pause-inactive: the user's shaders stand still while the window is inactive, as the
+    // program's own do.
+    bool pauseInactive = false;
+
     bool rendering() const { return renderFrames > 0; }
+    // Whether shaders of the user's are played, rather than the program's own.
+    bool playsOwnShaders() const { return !fragmentShader.empty() || !project.empty(); }
 };
 
 // Parses the arguments after the program's name (argv[1] on). False, with a one-line message in

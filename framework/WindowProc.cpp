@@ -1,8 +1,31 @@
 #include "GL3Application.h"
 
+#include "base/WideText.h"
 #include "input/Input.h"
 
+#include <shellapi.h>
+
 namespace tovrel {
+
+namespace {
+
+// The paths of a drop, in UTF-8, which ends with it.
+std::vector<std::string> takeDroppedFiles(HDROP drop)
+{
+    std::vector<std::string> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+        if (path.empty())
+            continue;
+        DragQueryFileW(drop, i, &path[0], static_cast<UINT>(path.size() + 1));
+        paths.push_back(utf8Text(path));
+    }
+    DragFinish(drop);
+    return paths;
+}
+
+} // namespace
 
 LRESULT CALLBACK GL3Application::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -27,12 +50,16 @@ LRESULT GL3Application::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LP
 {
     mouse.handleMsg(message, wParam, lParam);
     keyEvents.handleMsg(message, wParam, lParam);
+    keyboard.handleMsg(message, wParam, lParam);
     if (message == WM_CHAR)
         keyboard.lastChar = static_cast<std::uint32_t>(wParam);
 
     switch (message) {
     case WM_DESTROY:
         PostQuitMessage(exitCode);
+        return 0;
+    case WM_DROPFILES:
+        filesDropped(takeDroppedFiles(reinterpret_cast<HDROP>(wParam)));
         return 0;
     case WM_SIZE:
         // Minimising, too, gives 0 x 0.

@@ -2,7 +2,7 @@
 # Installs what building and running Parvane on Debian needs: the MinGW-w64 i686 cross compiler,
 # 32-bit Wine with Mesa's software OpenGL driver, a virtual X display with a window manager,
 # xdotool and imagemagick for driving and photographing windows, GoogleTest's sources, the
-# nlohmann/json header for reading project files, and ffmpeg for the tests that make a video.
+# nlohmann/json header for reading project files, stb_easy_font for the status overlay, and ffmpeg for the tests that make a video.
 # Quiet and idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -14,6 +14,7 @@ packages=(
   xvfb xauth openbox xdotool x11-apps x11-utils imagemagick
   googletest
   nlohmann-json3-dev
+  libstb-dev
   ffmpeg
 )
 

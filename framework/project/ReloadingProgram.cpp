@@ -88,6 +88,12 @@ void reportWarnings(const ShaderProject& project)
         reportMessage(warning + "\n");
 }
 
+// A title's status without the dash that joins it to the title.
+std::string withoutDash(const std::string& status)
+{
+    return status.compare(0, 3, " - ") == 0 ? status.substr(3) : status;
+}
+
 } // namespace
 
 ReloadingProgram::ReloadingProgram(const ShaderFiles& files, const std::vector<std::string>& mediaFolders,
@@ -143,6 +149,22 @@ void ReloadingProgram::frameShown()
         return;
     reportMessage(toAnnounce + ", on the screen at " + utcNow() + "\n");
     toAnnounce.clear();
+}
+
+bool ReloadingProgram::open(const ShaderFiles& opened)
+{
+    const ShaderFiles playing = files;
+    const Attempt playingAttempt = last;
+    files = opened;
+    last = Attempt();
+    if (reload()) {
+        toAnnounce = "Opened " + describe(files);
+        return true;
+    }
+    files = playing;
+    last = playingAttempt;
+    watchFiles(good);
+    return false;
 }
 
 bool ReloadingProgram::reload()
@@ -214,8 +236,11 @@ bool ReloadingProgram::reloadTextures()
     const bool replaced = loaded->reload(error);
     if (!error.empty())
         failTextures(error);
-    else if (replaced && textureFailureShown)
+    else if (replaced && textureFailureShown) {
         showError(std::string());
+        problem_ = warningText;
+        failing_ = false;
+    }
     if (!replaced)
         return false;
     // The programs' warnings were told at their build; the passes only look the textures up.
@@ -235,6 +260,8 @@ void ReloadingProgram::failTextures(const std::string& error)
 {
     showError(" - " + error);
     textureFailureShown = true;
+    problem_ = error + "\n" + warningText;
+    failing_ = true;
     reportMessage("Texture reload failed: " + error + "\nStill drawing with the last good texture.\n");
 }
 
@@ -253,6 +280,11 @@ std::string ReloadingProgram::warn()
     std::string::size_type start = 0;
     for (std::string::size_type end; (end = warnings.find('\n', start)) != std::string::npos; start = end + 1)
         reportMessage("Shader warning - " + warnings.substr(start, end - start) + "\n");
+    warningText = warnings;
+    for (const std::string& warning : good.project.warnings)
+        warningText += warning + "\n";
+    problem_ = warningText;
+    failing_ = false;
     return warnings.empty() ? std::string() : " - " + warnings.substr(0, warnings.find('\n'));
 }
 
@@ -279,6 +311,11 @@ void ReloadingProgram::fail(const ShaderBuildFailure& failure)
         error = failure.error.message.empty() ? firstShaderError(failure.message) : failure.error;
     const std::string status = shaderFailureStatus(where, error);
     showError(status);
+    // The log of a project's pass names the piece at fault in its first line already.
+    const std::string summary = withoutDash(status);
+    const std::string log = quoteShaderLog(failure.message, failure.source);
+    problem_ = log.compare(0, summary.size(), summary) == 0 ? log : summary + "\n" + log;
+    failing_ = true;
     // The lines that the log names are those of the code at fault; a link has none.
     reportMessage("Shader reload failed" + status + "\nStill drawing with the last good program.\n" +
                   quoteShaderLog(failure.message, failure.source));

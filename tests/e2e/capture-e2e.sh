@@ -6,7 +6,8 @@ set -euo pipefail
 session_name=$1
 . "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
-title="OpenGL 3 - Parvane"
+# The window is titled after what it plays.
+title="still.frag - Parvane"
 
 expect_exit_code() {
   wait_for_exit 60
@@ -256,20 +257,6 @@ case_render_console() {
     </dev/null >"$typescript" || status=$?
   [ "$status" = 2 ] || fail "--out - on a console: exit code $status, expected 2"
   grep -q 'which is a console' "$typescript" || fail "message: $(cat "$typescript")"
-}
-
-screenshots() {
-  (cd "$run_dir/Screenshots" 2>/dev/null && ls -- *.png 2>/dev/null) || true
-}
-
-screenshot_count_is() {
-  seen="$(screenshots | wc -l) screenshots"
-  [ "$(screenshots | wc -l)" = "$1" ]
-}
-
-window_title_is() {
-  seen="title \"$(xdotool getwindowname "$x_window_id" 2>/dev/null)\""
-  [ "$seen" = "title \"$1\"" ]
 }
 
 still_shown() {

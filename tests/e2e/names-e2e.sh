@@ -2,7 +2,8 @@
 # End-to-end tests of file names in other scripts than Latin: German, Greek, Cyrillic, Chinese and
 # Persian names for the project, its folder, its pass file, its textures, the output folder and a
 # fragment shader and texture given on the command line, read, watched and written by the real
-# program; messages naming them on the error stream, in the failure box and in the title.
+# program, and dropped on its window; messages naming them on the error stream, on a console, in
+# the failure box and in the title.
 #   names-e2e.sh CASE      with PARVANE_EXE, PARVANE_E2E_HELPERS and PARVANE_WINE_ROOT set
 set -euo pipefail
 session_name=$1
@@ -10,11 +11,12 @@ session_name=$1
 # Wine takes the command line and the file names from the Unix side in the locale's encoding.
 export LC_ALL=C.UTF-8
 
-title="OpenGL 3 - Parvane"
 buffer_a=4dXGR8
 
 folder="проект ä"
 project="σκηνή.json"
+# The window is titled after what it plays.
+title="$project - Parvane"
 pass="päss.glsl"
 output="出力 ω"
 
@@ -161,15 +163,28 @@ JSON
   solid "$run_dir/$folder/تصویر.png" lime
   wait_for_area "$texture_half" "$green"
   printf 'void mainImage(out vec4 O, in vec2 U)\n{\n    O = vec4(1.0)\n}\n' >"$run_dir/$folder/$pass"
-  wait_until 10 "the error in the title" title_starts "$title - $pass(4): "
+  wait_until 10 "the error in the title" title_names "$title - $pass(4): "
   kill "$parvane_pid"
 }
 
-title_starts() {
-  local now
-  now=$(xdotool getwindowname "$x_window_id")
-  seen="title \"$now\""
-  [ "${now#"$1"}" != "$now" ]
+
+# A shader named in German plays, and one named in Cyrillic, dropped on the window from a folder
+# named in Chinese, plays after it, the window titled after each.
+case_drop() {
+  new_run_folder
+  mkdir "$run_dir/$output"
+  printf 'void mainImage(out vec4 O, in vec2 U) { O = vec4(0.0, 1.0, 0.0, 1.0); }\n' >"$run_dir/grün.frag"
+  printf 'void mainImage(out vec4 O, in vec2 U) { O = vec4(0.0, 0.0, 1.0, 1.0); }\n' >"$run_dir/$output/шейдер.frag"
+  parvane_start "$run_dir" -- grün.frag
+  wait_for_window
+  x_window "grün.frag - Parvane"
+  local area="$client"
+  wait_for_area "$area" "$green"
+  local dropped="$run_dir/$output/шейдер.frag"
+  probe drop "Z:${dropped//\//\\}" || fail "could not drop $dropped"
+  wait_for_area "$area" "$blue"
+  wait_until 10 "the dropped shader's title" window_title_is "шейдер.frag - Parvane"
+  kill "$parvane_pid"
 }
 
 case $session_name in
@@ -178,6 +193,7 @@ case $session_name in
   missing-names) case_missing_names ;;
   live-edit) case_live_edit ;;
   console) case_console ;;
+  drop) case_drop ;;
   *) fail "no such case: $session_name" ;;
 esac
 echo "passed: $session_name"

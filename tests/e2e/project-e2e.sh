@@ -7,7 +7,8 @@ set -euo pipefail
 session_name=$1
 . "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
-title="OpenGL 3 - Parvane"
+# The window is titled after what it plays.
+title="count.json - Parvane"
 
 # The output ids of Buffer A and B in the page's form.
 buffer_a=4dXGR8
@@ -187,11 +188,6 @@ screenshot_saved() {
     grep -qF "Saved Screenshots\\$shot" "$session_work/parvane.log"
 }
 
-window_title_is() {
-  seen="title \"$(xdotool getwindowname "$x_window_id")\""
-  [ "$seen" = "title \"$1\"" ]
-}
-
 # A save of a pass's file or of the project builds the project again: the picture follows it; a
 # failure keeps the last good picture and names the place in the title, until it is mended.
 case_live_edit_pass_file() {
@@ -208,7 +204,8 @@ case_live_edit_pass_file() {
   wait_for_area "$area" "$blue"
   printf 'void mainImage(out vec4 O, in vec2 U)\n{\n    O = vec4(1.0, 0.0, 0.0, 1.0)\n}\n' >"$run_dir/image.glsl"
   wait_until 10 "the error in the title" title_names "$title - image.glsl(4): "
-  area_is "$area" "$blue" || fail "the last good picture is gone: $seen"
+  # The failure shows over the top of the picture.
+  area_is "$(lower_part "$area")" "$blue" || fail "the last good picture is gone: $seen"
   printf 'void mainImage(out vec4 O, in vec2 U)\n{\n    O = vec4(0.0, 1.0, 0.0, 1.0);\n}\n' >"$run_dir/image.glsl"
   wait_until 10 "the window's own title" window_title_is "$title"
   wait_for_area "$area" "$green"
@@ -230,11 +227,6 @@ case_keyboard() {
   "code": "$(space_key_shader 1)"}]}
 JSON
   space_shows_in_window "$run_dir" -- keys.json
-}
-
-title_names() {
-  seen="title \"$(xdotool getwindowname "$x_window_id")\""
-  [[ $seen == "title \"$1"* ]]
 }
 
 case $session_name in

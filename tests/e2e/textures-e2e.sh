@@ -8,7 +8,8 @@ set -euo pipefail
 session_name=$1
 . "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
-title="OpenGL 3 - Parvane"
+# The window is titled after what it plays.
+title="live.json - Parvane"
 
 # What a shader draws when one of its checks fails: a colour that no picture here holds.
 failed='vec4(7.0, 7.0, 7.0, 255.0) / 255.0'
@@ -226,11 +227,6 @@ case_failure_box() {
   expect_box 'Cannot load texture "gone.png": it is not there.'
 }
 
-window_title_is() {
-  seen="title \"$(xdotool getwindowname "$x_window_id")\""
-  [ "$seen" = "title \"$1\"" ]
-}
-
 # A texture file saved while the program runs (in a folder of its own, beside the project) is
 # loaded again and drawn; a save that does not load keeps the last good texture and says why in
 # the title, until a good one is saved.
@@ -250,7 +246,8 @@ case_live_save() {
   printf 'not a picture\n' >"$run_dir/pictures/colour.png"
   wait_until 10 "the failure in the title" window_title_is \
     "$title - Cannot load texture \"pictures\\colour.png\": it is not an image (PNG, JPEG, BMP or GIF)."
-  area_is "$area" "$green" || fail "the last good texture is gone: $seen"
+  # The failure shows over the top of the picture.
+  area_is "$(lower_part "$area")" "$green" || fail "the last good texture is gone: $seen"
   solid "$run_dir/pictures/colour.png" 2x2 blue
   wait_until 10 "the window's own title" window_title_is "$title"
   wait_for_area "$area" "$blue"

@@ -174,8 +174,29 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"ChannelWithProject", {"--channel1", "a.png", "shader.json"},
                      "--channel1 goes with a fragment shader: the project \"shader.json\" names what its passes read"},
         RejectedCase{"VertexWithProject", {"a.vert", "shader.json"},
-                     "a project brings its own shaders: give \"shader.json\" without the vertex shader \"a.vert\""}),
+                     "a project brings its own shaders: give \"shader.json\" without the vertex shader \"a.vert\""},
+        RejectedCase{"WindowWithoutShader", {"--window", "400x300"},
+                     "--window goes with a shader or project of yours: the program's own window keeps its size"},
+        RejectedCase{"WindowMalformed", {"--window", "400", "s.frag"},
+                     "--window takes WIDTHxHEIGHT, two positive whole numbers, not \"400\""},
+        RejectedCase{"WindowWithRender", {"--render", "1", "--size", "4x4", "--out", "o", "--window", "4x4", "s.frag"},
+                     "--window goes with the window, not with --render (whose frames take --size)"}),
     [](const testing::TestParamInfo<RejectedCase>& info) { return info.param.name; });
+
+TEST(CommandLineWindow, GivesTheClientSizeAndThePauseWhileInactive)
+{
+    const Parsed parsed = parse({"--window", "800x450", "--pause-inactive", "shader.json"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.line.windowWidth, 800);
+    EXPECT_EQ(parsed.line.windowHeight, 450);
+    EXPECT_TRUE(parsed.line.pauseInactive);
+    EXPECT_TRUE(parsed.line.playsOwnShaders());
+    const Parsed plain = parse({});
+    ASSERT_TRUE(plain.ok);
+    EXPECT_EQ(plain.line.windowWidth, 0);
+    EXPECT_FALSE(plain.line.pauseInactive);
+    EXPECT_FALSE(plain.line.playsOwnShaders());
+}
 
 struct RateCase {
     const char* name;
