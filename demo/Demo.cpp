@@ -191,7 +191,7 @@ int Demo::mainLoop()
     if (!options.rendering())
         return GL3Application::mainLoop();
     const RenderJob job = {options.renderFrames, options.renderWidth, options.renderHeight, options.renderFolder,
-                           options.renderOverwrite, errorStreamIsConsole()};
+                           options.overwrite, errorStreamIsConsole()};
     inputs.setOffscreenRate(options.renderRate);
     std::string error;
     if (!passes.resize(job.width, job.height, error)) {

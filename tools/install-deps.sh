@@ -2,7 +2,9 @@
 # Installs what building and running Parvane on Debian needs: the MinGW-w64 i686 cross compiler,
 # 32-bit Wine with Mesa's software OpenGL driver, a virtual X display with a window manager,
 # xdotool and imagemagick for driving and photographing windows, GoogleTest's sources, the
-# nlohmann/json header for reading project files, stb_easy_font for the status overlay, and ffmpeg for the tests that make a video.
+# nlohmann/json header for reading project files, stb_easy_font for the status overlay, ffmpeg for
+# the tests that make a video, and the host's C++ compiler with the stb headers for
+# tools/make-blue-noise.sh.
 # Quiet and idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -16,6 +18,7 @@ packages=(
   nlohmann-json3-dev
   libstb-dev
   ffmpeg
+  g++
 )
 
 missing=()

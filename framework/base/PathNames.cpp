@@ -1,5 +1,9 @@
 #include "base/PathNames.h"
 
+#include "base/WideText.h"
+
+#include <windows.h>
+
 namespace tovrel {
 
 namespace {
@@ -63,6 +67,26 @@ std::string folderOf(const std::string& path)
 {
     const std::string::size_type slash = path.find_last_of("\\/");
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string fullPathName(const std::string& path)
+{
+    const std::wstring name = wideText(path);
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD length = GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+    if (length >= full.size()) {
+        full.assign(length, L'\0');
+        length = GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+    }
+    if (length == 0 || length >= full.size())
+        return path;
+    full.resize(length);
+    return utf8Text(full);
+}
+
+bool samePathName(const std::string& a, const std::string& b)
+{
+    return lstrcmpiW(wideText(a).c_str(), wideText(b).c_str()) == 0;
 }
 
 } // namespace tovrel

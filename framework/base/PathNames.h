@@ -31,4 +31,12 @@ std::string::size_type pathRootLength(const std::string& path);
 // bare name.
 std::string folderOf(const std::string& path);
 
+// The path made whole against the working directory, as the system resolves it ("media" in
+// C:\work is "C:\work\media"; ".." and "." taken out), without looking at the disk; the path as
+// it is when the system cannot resolve it.
+std::string fullPathName(const std::string& path);
+
+// Whether two path names are the same but for case, as the file system compares them.
+bool samePathName(const std::string& a, const std::string& b);
+
 } // namespace tovrel

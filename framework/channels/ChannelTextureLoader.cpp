@@ -114,17 +114,28 @@ bool decodeVolume(const ChannelInput& input, const std::string& path, const std:
 }
 
 // The stand-in for a missing file, when the input's kind and the file's name are those of a
-// standard noise texture.
-bool decodeStandIn(const ChannelInput& input, const TextureLocation& location, DecodedTexture& decoded)
+// standard noise texture: generated, or the picture that the program ships for it. Without that
+// picture (a program run from another folder) there is none.
+bool decodeStandIn(const ChannelInput& input, const TextureLocation& location, const TextureLimits& limits,
+                   DecodedTexture& decoded)
 {
     const NoiseStandIn* noise = findNoiseStandIn(location.name);
     const bool volume = noise != nullptr && noise->depth > 1;
     if (noise == nullptr || input.kind == ChannelKind::cubemap || volume != (input.kind == ChannelKind::volume))
         return false;
-    TextureData data = makeNoiseStandIn(*noise);
-    if (!volume && input.sampler.vflip)
-        flipRows(data);
-    decoded.images.push_back(std::move(data));
+    if (noise->picture != nullptr) {
+        const std::string path = std::string(programMediaFolder) + noise->picture;
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (readTextureFile(path, bytes) != TextureFileRead::ok ||
+            !decodeImageInput(input, path, location.name, bytes, limits, decoded, error))
+            return false;
+    } else {
+        TextureData data = makeNoiseStandIn(*noise);
+        if (!volume && input.sampler.vflip)
+            flipRows(data);
+        decoded.images.push_back(std::move(data));
+    }
     decoded.standIn = noise->title;
     decoded.files = location.candidates;
     return true;
@@ -137,8 +148,8 @@ bool isTextureInput(ChannelKind kind)
     return kind == ChannelKind::texture || kind == ChannelKind::cubemap || kind == ChannelKind::volume;
 }
 
-bool decodeChannelTexture(const ChannelInput& input, const TextureSources& sources, const TextureLimits& limits,
-                          DecodedTexture& decoded, std::string& error)
+bool decodeChannelTexture(const ChannelInput& input, const std::string& passName, const TextureSources& sources,
+                          const TextureLimits& limits, DecodedTexture& decoded, std::string& error)
 {
     decoded = DecodedTexture();
     error.clear();
@@ -154,9 +165,9 @@ bool decodeChannelTexture(const ChannelInput& input, const TextureSources& sourc
     const TextureFileRead read = readFirstFound(location, decoded.path, bytes);
     if (read == TextureFileRead::missing) {
         decoded.path = location.name;
-        if (decodeStandIn(input, location, decoded))
+        if (decodeStandIn(input, location, limits, decoded))
             return true;
-        error = location.media ? missingMediaMessage(location)
+        error = location.media ? missingMediaMessage(location, passName + ", iChannel" + std::to_string(input.channel))
                                : cannotLoad(input.kind, location.candidates.back(), describeTextureFileRead(read));
         return false;
     }
@@ -201,12 +212,12 @@ bool uploadChannelTexture(const ChannelInput& input, const DecodedTexture& decod
     return true;
 }
 
-bool loadChannelTexture(const ChannelInput& input, const TextureSources& sources, const TextureLimits& limits,
-                        LoadedTexture& loaded, std::string& error)
+bool loadChannelTexture(const ChannelInput& input, const std::string& passName, const TextureSources& sources,
+                        const TextureLimits& limits, LoadedTexture& loaded, std::string& error)
 {
     DecodedTexture decoded;
     loaded = LoadedTexture();
-    return decodeChannelTexture(input, sources, limits, decoded, error) &&
+    return decodeChannelTexture(input, passName, sources, limits, decoded, error) &&
            uploadChannelTexture(input, decoded, loaded, error);
 }
 

@@ -3,12 +3,23 @@
 #include "base/PathNames.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace tovrel {
+
+const char* const programMediaFolder = "Content\\Media\\";
 
 namespace {
 
 const char* const mediaPrefix = "/media/a/";
+
+// File names as Windows compares them, letters in either case alike.
+bool sameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 std::string asFolder(std::string folder)
 {
@@ -36,12 +47,20 @@ bool locateTextureSource(const std::string& source, const TextureSources& source
         }
         location.media = true;
         location.name = name;
+        std::vector<std::string> folders;
         for (const std::string& folder : sources.mediaFolders)
-            location.folders.push_back(asFolder(folder));
-        location.folders.push_back(sources.projectFolder + "media\\");
-        location.folders.push_back("Content\\Media\\");
-        for (const std::string& folder : location.folders)
-            location.candidates.push_back(folder + name);
+            folders.push_back(asFolder(folder));
+        folders.push_back(sources.projectFolder + "media\\");
+        folders.push_back(programMediaFolder);
+        // "--media media" beside a project in the working directory is its media\ folder again.
+        for (const std::string& folder : folders) {
+            const std::string full = asFolder(fullPathName(folder));
+            if (std::none_of(location.folders.begin(), location.folders.end(),
+                             [&full](const std::string& seen) { return sameName(seen, full); })) {
+                location.folders.push_back(full);
+                location.candidates.push_back(folder + name);
+            }
+        }
         return true;
     }
 
@@ -60,7 +79,7 @@ bool locateTextureSource(const std::string& source, const TextureSources& source
     return true;
 }
 
-std::string missingMediaMessage(const TextureLocation& location)
+std::string missingMediaMessage(const TextureLocation& location, const std::string& reader)
 {
     std::string folders;
     for (std::size_t i = 0; i < location.folders.size(); ++i) {
@@ -68,7 +87,10 @@ std::string missingMediaMessage(const TextureLocation& location)
             folders += i + 1 == location.folders.size() ? " and " : ", ";
         folders += "\"" + location.folders[i] + "\"";
     }
-    return "Cannot find texture \"" + location.name + "\": it is in none of " + folders + ".";
+    return "Cannot find texture \"" + location.name + "\" (" + reader + "): it is in none of " + folders +
+           ". Media files come from the site the project was exported from, which serves this one at its own "
+           "address as /media/a/" + location.name + " (https://www.shadertoy.com/media/a/" + location.name +
+           "): save it into one of those folders.";
 }
 
 } // namespace tovrel

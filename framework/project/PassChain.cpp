@@ -1,6 +1,7 @@
 #include "project/PassChain.h"
 
 #include "gl/Extensions.h"
+#include "shaders/ShaderForm.h"
 #include "shaders/ShaderPrelude.h"
 
 #ifndef GL_MAJOR_VERSION
@@ -39,6 +40,21 @@ void filterCubesSeamlessly()
         glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
 }
 
+// Whether the project's Image is a playground pass that may leave pixels undrawn. A shader with a
+// #version of its own, or in the WebGL 1 form, is drawn as the program draws any other.
+bool imageMayDiscard(const ShaderProject& project)
+{
+    bool discards = false;
+    bool playground = false;
+    for (const ProjectPass& pass : project.passes) {
+        if (pass.type == PassType::image)
+            playground = fragmentForm(pass.code) == FragmentForm::mainImage;
+        if (pass.type == PassType::image || pass.type == PassType::common)
+            discards = discards || mayDiscard(pass.code);
+    }
+    return playground && discards;
+}
+
 } // namespace
 
 std::string PassChain::use(const ShaderProject& project, PassPrograms& programs, const ProjectTextures& textures)
@@ -46,6 +62,10 @@ std::string PassChain::use(const ShaderProject& project, PassPrograms& programs,
     std::string unset;
     quad.create(positionLocation);
     empty.create();
+
+    keepsImage = imageMayDiscard(project);
+    if (!keepsImage)
+        canvas.release();
 
     const std::vector<std::size_t> order = drawnPasses(project);
     passes.assign(order.size(), Pass());
@@ -160,6 +180,8 @@ bool PassChain::resize(int newWidth, int newHeight, std::string& error)
     height = width > 0 ? newHeight : 0;
     if (width == 0)
         return true;
+    if (keepsImage && !canvas.resize(width, height, error))
+        return false;
     for (const Pass& pass : passes) {
         if (pass.type == PassType::buffer) {
             PassTarget& target = buffers[pass.output];
@@ -217,6 +239,12 @@ void PassChain::draw(const ShaderInputValues& values)
             cube.finishFrame();
             break;
         default:
+            if (canvas.made()) {
+                canvas.bindForDrawing();
+                drawPass(pass, values);
+                canvas.copyTo(static_cast<GLuint>(target), quad);
+                break;
+            }
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
             glViewport(0, 0, width, height);
             glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -256,6 +284,8 @@ void PassChain::release()
     for (PassTarget& buffer : buffers)
         buffer.release();
     cube.release();
+    canvas.release();
+    keepsImage = false;
     empty.release();
     quad.release();
     passes.clear();
@@ -269,6 +299,8 @@ void PassChain::clearTargets()
             buffer.clear();
     if (cube.made())
         cube.clear();
+    if (canvas.made())
+        canvas.clear();
 }
 
 void PassChain::drawPass(const Pass& pass, const ShaderInputValues& values) const
@@ -332,6 +364,9 @@ void PassChain::setChannelResolution(const Pass& pass) const
         } else if (reads == Channel::Reads::texture) {
             for (int i = 0; i < 3; ++i)
                 resolution[i] = pass.channels[c].texture.resolution[i];
+        } else if (reads == Channel::Reads::keyboard) {
+            for (int i = 0; i < 3; ++i)
+                resolution[i] = keyboard.resolution[i];
         }
     }
     glUniform3fv(pass.channelResolution, 4, resolutions);

@@ -4,6 +4,7 @@
 #include "project/ProjectLoad.h"
 #include "shaders/ShaderLog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -36,10 +37,26 @@ bool isEmpty(const std::string& file, const std::string& text, ShaderBuildFailur
     return true;
 }
 
-std::string describe(const ShaderFiles& files)
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& names)
 {
-    const std::string& shown = files.project.empty() ? files.fragment : files.project;
-    return files.vertex.empty() ? shown : files.vertex + " and " + shown;
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == names.size() ? " and " : ", ";
+        list += names[i];
+    }
+    return list;
+}
+
+bool isAmong(const std::string& file, const std::vector<std::string>& files)
+{
+    return std::find(files.begin(), files.end(), file) != files.end();
+}
+
+bool anyAmong(const std::vector<std::string>& some, const std::vector<std::string>& files)
+{
+    return std::any_of(some.begin(), some.end(), [&files](const std::string& file) { return isAmong(file, files); });
 }
 
 // The files that a build read: the vertex shader, the fragment shader or the project and the
@@ -140,7 +157,7 @@ DWORD ReloadingProgram::waitTimeout() const
 
 bool ReloadingProgram::poll()
 {
-    return watcher.poll(GetTickCount64()) && reload();
+    return watcher.poll(GetTickCount64()) && reload(watcher.takeChanges());
 }
 
 void ReloadingProgram::frameShown()
@@ -157,8 +174,12 @@ bool ReloadingProgram::open(const ShaderFiles& opened)
     const Attempt playingAttempt = last;
     files = opened;
     last = Attempt();
-    if (reload()) {
-        toAnnounce = "Opened " + describe(files);
+    if (reload({})) {
+        std::vector<std::string> names;
+        if (!files.vertex.empty())
+            names.push_back(files.vertex);
+        names.push_back(files.project.empty() ? files.fragment : files.project);
+        toAnnounce = "Opened " + listed(names);
         return true;
     }
     files = playing;
@@ -167,7 +188,7 @@ bool ReloadingProgram::open(const ShaderFiles& opened)
     return false;
 }
 
-bool ReloadingProgram::reload()
+bool ReloadingProgram::reload(const std::vector<std::string>& saved)
 {
     Attempt attempt;
     ShaderBuildFailure failure;
@@ -176,9 +197,11 @@ bool ReloadingProgram::reload()
         attempt.failure = failure.message;
     const bool unchanged = attempt.read == last.read && attempt.texts == last.texts && attempt.failure == last.failure;
     // The same texts as the last attempt: what changed, if anything, is a texture file. After
-    // textures that failed, the whole build is tried again.
-    if (unchanged && !last.texturesFailed)
-        return reloadTextures();
+    // textures that failed, the whole build is tried again once a file of the input that failed
+    // changes, and only then: each attempt reports its failure, and that report may itself be
+    // written into a watched folder.
+    if (unchanged && !(last.texturesFailed && anyAmong(saved, failedTextureFiles)))
+        return reloadTextures(saved);
     last = attempt;
     // A project that now names other files has them watched, good build or not.
     if (attempt.read)
@@ -203,6 +226,7 @@ bool ReloadingProgram::reload()
         std::string error;
         if (!textures->load(attempt.texts.project, sourcesOf(attempt.texts.project), error)) {
             last.texturesFailed = true;
+            failedTextureFiles = textures->failedFiles();
             for (std::unique_ptr<GLSLProgram>& program : built)
                 program->release();
             failTextures(error);
@@ -226,11 +250,17 @@ bool ReloadingProgram::reload()
         failTextures(textureError);
     for (std::unique_ptr<GLSLProgram>& program : built)
         program->release();
-    toAnnounce = "Shaders reloaded: " + describe(files);
+    // Named by what was saved: of the files read, those that changed; else whatever changed (a
+    // texture that let a failed build through).
+    std::vector<std::string> names;
+    const std::vector<std::string> read = filesRead(files, good);
+    std::copy_if(saved.begin(), saved.end(), std::back_inserter(names),
+                 [&read](const std::string& file) { return isAmong(file, read); });
+    toAnnounce = "Shaders reloaded: " + listed(names.empty() ? saved : names);
     return true;
 }
 
-bool ReloadingProgram::reloadTextures()
+bool ReloadingProgram::reloadTextures(const std::vector<std::string>& saved)
 {
     std::string error;
     const bool replaced = loaded->reload(error);
@@ -247,7 +277,7 @@ bool ReloadingProgram::reloadTextures()
     if (onProgramChanged)
         onProgramChanged(good.project, current);
     if (toAnnounce.empty())
-        toAnnounce = "Textures reloaded";
+        toAnnounce = "Textures reloaded: " + listed(saved);
     return true;
 }
 

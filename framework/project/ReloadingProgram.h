@@ -94,8 +94,9 @@ private:
         bool texturesFailed = false; // built, but its textures did not load
     };
 
-    bool reload();
-    bool reloadTextures();
+    // After a save of the files `saved`.
+    bool reload(const std::vector<std::string>& saved);
+    bool reloadTextures(const std::vector<std::string>& saved);
     TextureSources sourcesOf(const ShaderProject& project) const;
     void failTextures(const std::string& error);
     void watchFiles(const ShaderTexts& texts);
@@ -116,6 +117,8 @@ private:
     ShaderTexts good;
     std::unique_ptr<ProjectTextures> loaded; // good's
     Attempt last;
+    // Where the last attempt's texture that failed may be read from (Attempt::texturesFailed).
+    std::vector<std::string> failedTextureFiles;
     bool textureFailureShown = false;
     // The warnings of the programs in use, a line each.
     std::string warningText;

@@ -3,6 +3,8 @@
 #include "base/PathNames.h"
 #include "base/WideText.h"
 
+#include <algorithm>
+
 namespace tovrel {
 
 namespace {
@@ -13,15 +15,7 @@ const DWORD watchedChanges = FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_
 // The full path of the folder that holds a file, without a trailing separator except at a root.
 std::string fullFolderOf(const std::string& file)
 {
-    const std::wstring name = wideText(file);
-    std::wstring wide(MAX_PATH, L'\0');
-    DWORD length = GetFullPathNameW(name.c_str(), static_cast<DWORD>(wide.size()), &wide[0], nullptr);
-    if (length >= wide.size()) {
-        wide.assign(length, L'\0');
-        length = GetFullPathNameW(name.c_str(), static_cast<DWORD>(wide.size()), &wide[0], nullptr);
-    }
-    wide.resize(length < wide.size() ? length : 0);
-    const std::string full = utf8Text(wide);
+    const std::string full = fullPathName(file);
     // A path that names no file, such as one ending in a separator, is watched as it is.
     if (full.empty() || isPathSeparator(full.back()))
         return file;
@@ -29,12 +23,6 @@ std::string fullFolderOf(const std::string& file)
     if (folder.size() > 1 && isPathSeparator(folder.back()) && folder[folder.size() - 2] != ':')
         folder.pop_back();
     return folder;
-}
-
-// Folder names compared as the file system does, without regard to case.
-bool sameFolder(const std::string& a, const std::string& b)
-{
-    return lstrcmpiW(wideText(a).c_str(), wideText(b).c_str()) == 0;
 }
 
 } // namespace
@@ -50,7 +38,7 @@ void ShaderWatcher::watch(const std::vector<std::string>& files)
     for (const std::string& file : files) {
         const std::string path = fullFolderOf(file);
         std::size_t index = 0;
-        while (index < folders.size() && !sameFolder(folders[index].path, path))
+        while (index < folders.size() && !samePathName(folders[index].path, path))
             ++index;
         if (index == folders.size()) {
             Folder folder;
@@ -78,6 +66,7 @@ void ShaderWatcher::stop()
     }
     folders.clear();
     watchedFiles.clear();
+    changes.clear();
     notifications.clear();
     notifiedFolders.clear();
     settling = false;
@@ -112,6 +101,19 @@ bool ShaderWatcher::poll(ULONGLONG now)
         return false;
     settling = false;
     return true;
+}
+
+std::vector<std::string> ShaderWatcher::takeChanges()
+{
+    std::vector<std::string> taken;
+    taken.swap(changes);
+    return taken;
+}
+
+void ShaderWatcher::noteChange(const std::string& path)
+{
+    if (std::find(changes.begin(), changes.end(), path) == changes.end())
+        changes.push_back(path);
 }
 
 bool ShaderWatcher::identify(const std::string& path, Identity& identity)
@@ -168,10 +170,18 @@ bool ShaderWatcher::filesChanged(std::size_t folder)
         const FileStamp state = fileStampOf(file.path);
         if (!(state == file.state)) {
             file.state = state;
+            noteChange(file.path);
             any = true;
         }
     }
     return any;
+}
+
+void ShaderWatcher::filesOfFolderChanged(std::size_t folder)
+{
+    for (const File& file : watchedFiles)
+        if (file.folder == folder)
+            noteChange(file.path);
 }
 
 void ShaderWatcher::changed(ULONGLONG now)
@@ -199,11 +209,14 @@ void ShaderWatcher::takeSignals(ULONGLONG now)
         // look for it again in this poll.
         if (!FindNextChangeNotification(folder.notification) || !isStillThere(folder)) {
             letGo(folder);
+            filesOfFolderChanged(folderIndex);
             changed(now);
             lost = true;
             nextCheck = now;
-        } else if (filesChanged(folderIndex) || !settling) {
+        } else if (filesChanged(folderIndex)) {
             // Looked at after the re-arming: a write after this raises the notification again.
+            // Other files of the folder are no change: a log written there (the program's own
+            // error stream, say) would otherwise ask for a build at every line.
             changed(now);
         }
         first = index + 1;
@@ -227,6 +240,7 @@ void ShaderWatcher::checkFolders(ULONGLONG now)
         const bool found = startWatching(folder);
         if (watched || found) {
             filesChanged(i);
+            filesOfFolderChanged(i);
             changed(now);
             any = true;
         }

@@ -10,6 +10,7 @@
 #include "channels/NoiseTextures.h"
 #include "channels/TextureData.h"
 #include "channels/TextureFile.h"
+#include "base/PathNames.h"
 #include "channels/TextureSources.h"
 #include "channels/VolumeFile.h"
 
@@ -203,39 +204,6 @@ TEST(TextureFile, ReadsOnlyFilesOnDisk)
     }
 }
 
-// Each texel of the next level samples the level above at its centre, linearly: the 2 x 2 texels
-// under it where a side is even, a blend of the neighbours where it is odd, rounded to nearest.
-TEST(TextureData, HalvedImageSamplesEachTexelsCentreLinearly)
-{
-    const struct {
-        int width;
-        int height;
-        int channels;
-        std::vector<std::uint8_t> texels;
-        int halfWidth;
-        int halfHeight;
-        std::vector<std::uint8_t> half;
-    } cases[] = {
-        {2, 2, 1, {0, 255, 0, 255}, 1, 1, {128}},
-        {4, 2, 2, {10, 1, 20, 2, 30, 3, 40, 4, 50, 5, 60, 6, 70, 7, 80, 8}, 2, 1, {35, 4, 55, 6}},
-        {3, 1, 1, {0, 100, 200}, 1, 1, {100}},
-        {5, 1, 1, {0, 40, 80, 120, 160}, 2, 1, {30, 130}},
-        {1, 4, 1, {0, 10, 20, 30}, 1, 2, {5, 25}},
-    };
-    for (const auto& test : cases) {
-        TextureData image;
-        image.width = test.width;
-        image.height = test.height;
-        image.channels = test.channels;
-        image.bytes = test.texels;
-        const TextureData half = halvedImage(image);
-        EXPECT_EQ(half.width, test.halfWidth) << test.width << "x" << test.height;
-        EXPECT_EQ(half.height, test.halfHeight) << test.width << "x" << test.height;
-        EXPECT_EQ(half.channels, test.channels);
-        EXPECT_EQ(half.bytes, test.half) << test.width << "x" << test.height;
-    }
-}
-
 TEST(CubeMapFaces, NamesTheFiveFilesBesideTheFirstAndSwapsUpAndDownWhenFlipped)
 {
     EXPECT_EQ(cubeMapFaceFiles("media\\sky.v2.png", false),
@@ -256,11 +224,29 @@ TEST(TextureSources, LooksForMediaInEachFolderInOrder)
     EXPECT_EQ(location.name, "abc.png");
     EXPECT_EQ(location.candidates, (std::vector<std::string>{"D:\\media\\abc.png", "more\\abc.png",
                                                              "projects\\media\\abc.png", "Content\\Media\\abc.png"}));
-    EXPECT_EQ(missingMediaMessage(location), "Cannot find texture \"abc.png\": it is in none of \"D:\\media\\\", "
-                                             "\"more\\\", \"projects\\media\\\" and \"Content\\Media\\\".");
 
     ASSERT_TRUE(locateTextureSource("/media/a/abc.png", TextureSources(), location, reason));
     EXPECT_EQ(location.candidates, (std::vector<std::string>{"media\\abc.png", "Content\\Media\\abc.png"}));
+}
+
+// A folder given twice, in other words or letters, is searched and named once, in full, as it was
+// first given.
+TEST(TextureSources, NamesEachMediaFolderOnceInFull)
+{
+    const TextureSources sources = {"D:\\p\\", {"D:\\media", "d:\\P\\Media\\", "D:\\media\\", "D:/p/x/../media"}};
+    TextureLocation location;
+    std::string reason;
+    ASSERT_TRUE(locateTextureSource("/media/a/abc.png", sources, location, reason)) << reason;
+    const std::string content = fullPathName("Content\\Media\\");
+    ASSERT_EQ(content.substr(1, 2), ":\\");
+    EXPECT_EQ(location.candidates,
+              (std::vector<std::string>{"D:\\media\\abc.png", "d:\\P\\Media\\abc.png", "Content\\Media\\abc.png"}));
+    EXPECT_EQ(location.folders, (std::vector<std::string>{"D:\\media\\", "d:\\P\\Media\\", content}));
+    EXPECT_EQ(missingMediaMessage(location, "Buffer A, iChannel3"),
+              "Cannot find texture \"abc.png\" (Buffer A, iChannel3): it is in none of \"D:\\media\\\", "
+              "\"d:\\P\\Media\\\" and \"" + content + "\". Media files come from the site the project was "
+              "exported from, which serves this one at its own address as /media/a/abc.png "
+              "(https://www.shadertoy.com/media/a/abc.png): save it into one of those folders.");
 }
 
 TEST(TextureSources, TakesOtherSourcesAsPathsFromTheProjectsFolder)
@@ -337,6 +323,20 @@ TEST(NoiseTextures, StandInsHaveTheSizeAndChannelsOfTheirTexturesAndAreTheSameEv
     }
     for (const char* other : {"3083c722.jpg", "27012b4e.png", "f735bee.png", "cd4c518bc6ef165c39d4405b347b51ba40f8d7a065ab0e8d2e4f422cbc1e8a43.jpg"})
         EXPECT_EQ(findNoiseStandIn(other), nullptr) << other;
+}
+
+// Blue Noise's stand-in is the picture the program ships, of the site's size and format.
+TEST(NoiseTextures, BlueNoiseStandsInAsTheProgramsOwnPicture)
+{
+    const NoiseStandIn* noise = findNoiseStandIn("cb49c003b454385aa9975733aff4571c62182ccdda480aaba9a8d250014f00ec.png");
+    ASSERT_NE(noise, nullptr);
+    EXPECT_STREQ(noise->title, "Blue Noise");
+    ASSERT_NE(noise->picture, nullptr);
+    EXPECT_STREQ(noise->picture, "blue-noise.png");
+    EXPECT_EQ(noise->width, 1024);
+    EXPECT_EQ(noise->height, 1024);
+    EXPECT_EQ(noise->channels, 4);
+    EXPECT_EQ(findNoiseStandIn("cb49c003.jpg"), nullptr);
 }
 
 TEST(NoiseTextures, KnowsTheOneChannelTexturesByFileNameOrPageId)

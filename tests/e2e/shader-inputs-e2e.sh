@@ -225,22 +225,41 @@ run_command() {
 }
 
 case_usage() {
-  run_command --help
-  [ "$status" = 0 ] || fail "--help: exit code $status"
-  grep -q '^Usage: Parvane.exe \[OPTIONS\] \[\[VERTEX\] FRAGMENT\]' "$session_work/err" || fail "--help printed no usage"
-  grep -q 'iResolution' "$session_work/err" || fail "--help printed no inputs"
-  grep -q 'Backspace' "$session_work/err" || fail "--help printed no keys"
-
   local arguments
+  # "/?" is an argument, not a pattern of file names.
+  set -f
+  for arguments in --help -h '/?' /help 'a.frag /help'; do
+    # shellcheck disable=SC2086
+    run_command $arguments
+    [ "$status" = 0 ] || fail "$arguments: exit code $status"
+    grep -q '^Usage: Parvane.exe \[OPTIONS\] \[\[VERTEX\] FRAGMENT\]' "$session_work/err" || fail "$arguments printed no usage"
+    grep -q 'iResolution' "$session_work/err" || fail "$arguments printed no inputs"
+    grep -q 'Backspace' "$session_work/err" || fail "$arguments printed no keys"
+    grep -qF -- '-pix_fmt yuv420p' "$session_work/err" || fail "$arguments: no -pix_fmt yuv420p for ffmpeg"
+  done
+
+  run_command --version
+  [ "$status" = 0 ] || fail "--version: exit code $status"
+  [ "$(tr -d '\r' <"$session_work/err")" = "Parvane $(parvane_version)" ] || fail "--version: $(cat "$session_work/err")"
+
+  # A mistake is the message and one line that points to --help, not the whole usage.
   for arguments in "--fast" "--render" "a b c" "--size 4x4"; do
     # shellcheck disable=SC2086
     run_command $arguments
     [ "$status" = 2 ] || fail "$arguments: exit code $status, expected 2"
-    grep -q '^Usage: ' "$session_work/err" || fail "$arguments: no usage after the message"
-    [ -n "$(head -n 1 "$session_work/err")" ] || fail "$arguments: no message"
+    [ "$(wc -l <"$session_work/err")" = 2 ] || fail "$arguments: not two lines: $(cat "$session_work/err")"
+    [ -n "$(head -n 1 "$session_work/err" | tr -d '\r')" ] || fail "$arguments: no message"
+    [ "$(tail -n 1 "$session_work/err" | tr -d '\r')" = 'Run "Parvane.exe --help" for the usage.' ] ||
+      fail "$arguments: no line pointing to --help: $(cat "$session_work/err")"
   done
+  set +f
   # No window was ever shown.
   ! probe client >/dev/null || fail "a window was shown"
+}
+
+# The version in the top-level project() of the sources.
+parvane_version() {
+  sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' "$session_top/CMakeLists.txt"
 }
 
 # Inputs declared in types of their own, drawn by a vertex shader that places the quad's corners
