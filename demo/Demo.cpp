@@ -1,11 +1,14 @@
 #include "Demo.h"
 
+#include "audio/MixToFile.h"
+#include "audio/WaveFile.h"
 #include "base/ErrorStream.h"
 #include "capture/RenderToFiles.h"
 #include "channels/CommandLineChannel.h"
 #include "gl/GLFunctions.h"
 #include "input/Input.h"
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -63,7 +66,8 @@ const char* const Demo::keys = "  Esc                     quit\n"
                                "                          (which then has Space and Backspace for itself)\n"
                                "  F12                     save a screenshot in Screenshots\\\n"
                                "  F1                      show and hide what the program knows: time, frame,\n"
-                               "                          frame rate, size, failures (with a shader of yours)\n";
+                               "                          frame rate, size, failures (with a shader of yours)\n"
+                               "  Ctrl+M                  mute and unmute the sound\n";
 
 Demo::Demo(const CommandLine& options)
     : GL3Application("OpenGL 3 - Parvane"),
@@ -73,7 +77,9 @@ Demo::Demo(const CommandLine& options)
       title(windowTitle),
       shaders(shaderFilesFor(options), options.mediaFolders, title),
       screenshots("Screenshots", "Parvane", title),
-      screenshotWanted(false)
+      screenshotWanted(false),
+      audio(mixer, [](const std::string& line) { writeErrorStream(line + "\n"); }),
+      muted(options.mute)
 {
     // What update() takes for the program never reaches a shader that reads the keyboard.
     keyEvents.reserve(VK_ESCAPE);
@@ -82,6 +88,8 @@ Demo::Demo(const CommandLine& options)
     keyEvents.reserve(VK_SPACE, KeyEvents::controlModifier);
     keyEvents.reserve(VK_BACK, KeyEvents::controlModifier);
     keyEvents.reserve(VK_F1);
+    keyEvents.reserve('M', KeyEvents::controlModifier);
+    audio.setMuted(muted);
 
     acceptDroppedFiles = !options.rendering();
     if (options.playsOwnShaders()) {
@@ -90,6 +98,7 @@ Demo::Demo(const CommandLine& options)
         startHeight = options.windowHeight;
         playOwnShaders(options.project.empty() ? options.fragmentShader : options.project);
     }
+    title.setState("muted", muted);
 }
 
 void Demo::playOwnShaders(const std::string& path)
@@ -114,9 +123,14 @@ void Demo::init(int, char**)
         throw std::runtime_error(error);
     passes.setKeyboard(keyboardTexture.channel());
     // The passes follow the programs and textures, at start-up and after every save that loads.
-    shaders.onProgramChanged = [this](const ShaderProject& project, PassPrograms& programs) {
+    mixer.add(sound.source());
+    shaders.onProgramChanged = [this, watch](const ShaderProject& project, PassPrograms& programs) {
         const std::string unset = passes.use(project, programs, shaders.textures());
         shaderReadsKeyboard = passes.readsKeyboard();
+        // The device is opened for the first project that sounds, and kept.
+        sound.use(project, programs, shaders.textures());
+        if (watch && sound.playing())
+            audio.start();
         return unset;
     };
     shaders.load(hWnd, watch);
@@ -133,8 +147,28 @@ void Demo::init(int, char**)
     }
 }
 
+void Demo::followProgramTime()
+{
+    const ProgramClock& clock = inputs.clock();
+    audio.follow(std::llround(static_cast<double>(clock.time()) * audioSampleRate), !waitsForInput() && !clock.paused());
+}
+
+LRESULT Demo::msgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Time stands still while the window waits (inactive, or minimised), and so does the sound.
+    const LRESULT result = GL3Application::msgProc(hwnd, message, wParam, lParam);
+    if (message == WM_ACTIVATE || message == WM_SIZE)
+        followProgramTime();
+    return result;
+}
+
 void Demo::render()
 {
+    // The sound pass's next rows, in a twenty-fifth of the frame's time, before the frame.
+    followProgramTime();
+    sound.renderAhead(std::llround(static_cast<double>(inputs.clock().time()) * audioSampleRate),
+                      0.04 * averageFrameTime);
+
     // The client size changes with full screen: the passes follow it every frame.
     std::string error;
     if (!passes.resize(windowWidth, windowHeight, error))
@@ -193,6 +227,11 @@ int Demo::mainLoop()
     const RenderJob job = {options.renderFrames, options.renderWidth, options.renderHeight, options.renderFolder,
                            options.overwrite, errorStreamIsConsole()};
     inputs.setOffscreenRate(options.renderRate);
+    if (!options.soundFile.empty()) {
+        const int written = renderSound();
+        if (written != 0)
+            return written;
+    }
     std::string error;
     if (!passes.resize(job.width, job.height, error)) {
         writeErrorStream(error + "\n");
@@ -202,8 +241,34 @@ int Demo::mainLoop()
         job, [&](int n) { passes.draw(inputs.nextOffscreenFrame(n, job.width, job.height)); }, writeErrorStream);
 }
 
+// The sound of the frames to render, written before the frames so that a reader of the frames
+// (ffmpeg on a pipe) finds the file whole when it opens it.
+int Demo::renderSound()
+{
+    const std::int64_t frames = soundFramesOf(options.renderFrames, options.renderRate);
+    WaveFile file;
+    std::string error;
+    if (!file.create(options.soundFile, frames, error)) {
+        writeErrorStream(error + "\n");
+        return 2;
+    }
+    if (!sound.playing())
+        writeErrorStream("Sound: there is no sound pass; \"" + options.soundFile + "\" holds silence\n");
+    if (!sound.renderSpan(frames, error) || !mixToFile(mixer, frames, file, error)) {
+        writeErrorStream(error + "\n");
+        return 1;
+    }
+    return 0;
+}
+
 void Demo::shutdown()
 {
+    // Every audio object released, so that the device's stream ends whole.
+    audio.stop();
+    const std::int64_t missed = mixer.takeMissed();
+    if (missed > 0)
+        writeErrorStream("Sound: " + std::to_string(missed) +
+                         " samples were not made in time and played as silence\n");
     // Before run() stops GDI+, which the writing needs.
     screenshots.finish();
     // Without a context (its creation failed) there is nothing to stop using.
@@ -211,6 +276,7 @@ void Demo::shutdown()
         glUseProgram(0);
     overlay.release();
     passes.release();
+    sound.release();
     keyboardTexture.release();
     shaders.release();
 }
@@ -232,6 +298,11 @@ void Demo::update(float)
         clock.restart();
     if (keyboard.keyPressed(VK_F12))
         screenshotWanted = true;
+    if (keyboard.keyPressedWith('M', keyModifier::control)) {
+        muted = !muted;
+        audio.setMuted(muted);
+        title.setState("muted", muted);
+    }
     if (playingOwnShaders) {
         title.setState("paused", clock.paused());
         if (keyboard.keyPressed(VK_F1))

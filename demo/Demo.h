@@ -3,6 +3,8 @@
 #include "CommandLine.h"
 #include "GL3Application.h"
 #include "StatusOverlay.h"
+#include "audio/AudioOutput.h"
+#include "audio/Mixer.h"
 #include "base/FrameRateMeter.h"
 #include "base/WaitSourceList.h"
 #include "base/WindowTitle.h"
@@ -10,15 +12,17 @@
 #include "channels/KeyboardTexture.h"
 #include "project/PassChain.h"
 #include "project/ReloadingProgram.h"
+#include "project/SoundPass.h"
 #include "shaders/ShaderInputs.h"
 
 // The Parvane demonstration: one quad over the whole client area, drawn with the shaders of
 // Content\Shaders (or those named on the command line, or the passes of a project), so that the
 // fragment shader paints every pixel. Alt+Enter toggles full screen; Esc quits; Space pauses
 // program time, Backspace restarts it (Ctrl+Space and Ctrl+Backspace, too, and only these while a
-// shader reads the keyboard); F12 saves a screenshot. A shader saved while the program runs is
-// drawn from then on. With --render, the frames are drawn offscreen into PNG files (or as raw
-// frames on standard output) instead, and no window is shown.
+// shader reads the keyboard); F12 saves a screenshot; Ctrl+M mutes the sound. A shader saved
+// while the program runs is drawn from then on. A project's sound pass plays through the audio
+// device. With --render, the frames are drawn offscreen into PNG files (or as raw frames on
+// standard output) instead, and no window is shown; --sound writes their sound beside them.
 //
 // A shader or project of the user's (on the command line, or a file dropped on the window) plays
 // in a window titled after its file, with the program's state, program time and the frame rate;
@@ -42,6 +46,7 @@ protected:
     void update(float step) override;
     int mainLoop() override;
     void filesDropped(const std::vector<std::string>& paths) override;
+    LRESULT msgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // The program time that the clock keys pause and restart.
     tovrel::ProgramClock& programClock() { return inputs.clock(); }
@@ -50,6 +55,9 @@ private:
     // From the start on, or from the first file dropped: the window as the user's shaders have it.
     void playOwnShaders(const std::string& name);
     void drawStatus();
+    // Tells the audio output where program time stands and whether it runs.
+    void followProgramTime();
+    int renderSound();
 
     const tovrel::CommandLine options;
     bool playingOwnShaders;
@@ -64,4 +72,8 @@ private:
     tovrel::WaitSourceList waitSources;
     tovrel::StatusOverlay overlay;
     tovrel::FrameRateMeter frameRate;
+    tovrel::SoundPass sound;
+    tovrel::Mixer mixer;
+    tovrel::AudioOutput audio;
+    bool muted;
 };

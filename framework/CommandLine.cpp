@@ -157,6 +157,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
     const char* folder = nullptr;
     const char* rate = nullptr;
     const char* windowSize = nullptr;
+    const char* sound = nullptr;
     bool overwrite = false;
     bool unpack = false;
     bool optionsEnded = false;
@@ -222,11 +223,16 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
             result.pauseInactive = true;
             continue;
         }
+        if (std::strcmp(argument, "--mute") == 0) {
+            result.mute = true;
+            continue;
+        }
         const char** value = std::strcmp(argument, "--render") == 0 ? &renderCount
                              : std::strcmp(argument, "--size") == 0 ? &size
                              : std::strcmp(argument, "--out") == 0  ? &folder
                              : std::strcmp(argument, "--fps") == 0  ? &rate
                              : std::strcmp(argument, "--window") == 0 ? &windowSize
+                             : std::strcmp(argument, "--sound") == 0 ? &sound
                                                                     : nullptr;
         if (value == nullptr) {
             error = "unknown option " + quoted(argument);
@@ -267,11 +273,18 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
                     quoted(rate);
             return false;
         }
-    } else if (size != nullptr || folder != nullptr || (overwrite && !unpack) || rate != nullptr) {
-        error = std::string(size != nullptr     ? "--size"
-                            : folder != nullptr ? "--out"
-                            : overwrite         ? "--overwrite"
-                                                : "--fps") +
+        if (sound != nullptr && *sound == '\0') {
+            error = "--sound needs a file";
+            return false;
+        }
+        result.soundFile = sound != nullptr ? sound : "";
+    } else if (size != nullptr || folder != nullptr || (overwrite && !unpack) || rate != nullptr ||
+               sound != nullptr) {
+        error = std::string(size != nullptr                ? "--size"
+                            : folder != nullptr            ? "--out"
+                            : (overwrite && !unpack)       ? "--overwrite"
+                            : sound != nullptr             ? "--sound"
+                                                           : "--fps") +
                 " goes with --render";
         return false;
     }
@@ -328,10 +341,11 @@ to 1, in the input vec2 PositionNDC (one without it must place them itself, from
 fragment shader without a #version may be written for the web playgrounds: one with
 mainImage(out vec4, in vec2) and no main, or one in the WebGL 1 form (gl_FragColor, texture2D,
 varying). A FRAGMENT path ending in .json is a playground project (a JSON export of its passes:
-Buffer A to D, Common, Cube A, Image), given without a VERTEX. Saving a shader, a project, a pass
-file or a texture while the program runs reloads it; a .json, .frag or .glsl file dropped on the
-window plays instead. A shader or project of yours plays in a window titled after its file, with
-program time and the frame rate, that may be resized and maximised.
+Buffer A to D, Common, Cube A, Image, Sound), given without a VERTEX; its Sound pass,
+vec2 mainSound(int samp, float time), plays through the default audio device. Saving a shader,
+a project, a pass file or a texture while the program runs reloads it; a .json, .frag or .glsl
+file dropped on the window plays instead. A shader or project of yours plays in a window titled
+after its file, with program time and the frame rate, that may be resized and maximised.
 
 Options:
   --help, -h, /?, /help   this text
@@ -352,6 +366,10 @@ Options:
                           (image.glsl, bufferA.glsl to bufferD.glsl, common.glsl, cubeA.glsl,
                           sound.glsl) and a project of the same name that reads them; a
                           FOLDER that holds such files already is refused without --overwrite
+  --sound FILE.wav        also write the sound of the rendered span (with --render): 16-bit
+                          stereo PCM at 44,100 Hz, silence for a project without a sound pass;
+                          ffmpeg ... -i - -i FILE.wav out.mp4 muxes it with the frames
+  --mute                  start with the sound muted (Ctrl+M mutes and unmutes)
   --channel0 SOURCE       what iChannel0 of a fragment shader reads (--channel1 to --channel3
                           likewise; a project names its own): an image file (PNG, JPEG, BMP,
                           GIF; mipmapped, repeated, flipped so its bottom row is at y 0),
@@ -387,6 +405,10 @@ In the mainImage form and in a project's passes, also:
   vec3  iChannelResolution[4]  each channel's size in texels
   float iChannelTime[4]        0
   float iSampleRate            44100
+A project's Sound pass gets, in place of the picture's inputs:
+  float iTimeOffset, int iSampleOffset   where the block of 512 x 512 samples being made starts
+  vec4  iDate (0, 0, 0, iTimeOffset), float iSampleRate, iChannelResolution[4], iChannelTime[4]
+  and iChannel0 to iChannel3 for its texture, cube map and volume inputs
 )";
     return usage;
 }

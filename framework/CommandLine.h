@@ -35,6 +35,11 @@ struct CommandLine {
     bool overwrite = false;
     // --fps N, N/D or a decimal (with --render): the rate that program time advances by per frame.
     FrameRate renderRate;
+    // --sound FILE (with --render): the sound of the rendered frames' span as a WAV file; empty
+    // when not given.
+    std::string soundFile;
+    // --mute: the sound starts muted.
+    bool mute = false;
 
     // --unpack PROJECT FOLDER: write the project's passes into files of their own in FOLDER, with a
     // project that names them, instead of running it. `project` is the project then; unpackFolder
@@ -64,8 +69,9 @@ struct CommandLine {
 
 // Parses the arguments after the program's name (argv[1] on). False, with a one-line message in
 // `error`, for an unknown option, an option without its value, a third path, and render options
-// that are malformed or incomplete, a vertex shader or a --channelN given with a project, the
-// same --channelN given twice, and --unpack without a project and a folder.
+// that are malformed or incomplete (--sound without --render among them), a vertex shader or a
+// --channelN given with a project, the same --channelN given twice, and --unpack without a project
+// and a folder.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, std::string& error);
 
 // The usage: the grammar and options, then `keys` (the program's keys, a line each), then the

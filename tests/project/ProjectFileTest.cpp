@@ -221,10 +221,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {"shader.json: Image: channel 2: video is not played; the channel reads as empty"}},
         InputCase{"Mic", "", R"({"ctype": "mic", "channel": 0})", "c0 unplayed id= src= mipmap repeat flip",
                   {"shader.json: Image: channel 0: mic is not played; the channel reads as empty"}},
-        // A later pass's output is known to an earlier pass's input; a sound pass only says it is not played.
-        InputCase{"SoundPass", R"({"type": "sound", "code": "s", "inputs": [{"ctype": "weird"}]},)",
+        // A sound pass reads textures, cube maps and volumes; what changes each frame reads as empty.
+        InputCase{"SoundPass",
+                  R"({"type": "sound", "code": "s", "inputs": [{"ctype": "keyboard", "channel": 0},
+                      {"type": "buffer", "channel": 1, "id": "4dXGR8"}, {"type": "volume", "channel": 2}]},)",
                   R"({"type": "keyboard", "channel": 0})", "c0 keyboard id= src= mipmap repeat flip",
-                  {"shader.json: Sound: not played; the other passes run"}}),
+                  {"shader.json: Sound: channel 0: keyboard is not read by a sound pass; the channel reads as empty",
+                   "shader.json: Sound: channel 1: buffer is not read by a sound pass; the channel reads as empty"}}),
     [](const testing::TestParamInfo<InputCase>& info) { return info.param.name; });
 
 TEST(ProjectFile, ReadsABufferThatALaterPassWrites)
@@ -490,3 +493,13 @@ TEST_F(ProjectFileLoad, FailsForAProjectThatCannotBeReadOrParsed)
 }
 
 } // namespace
+
+TEST(ProjectFile, SaysThatASecondSoundPassIsNotPlayed)
+{
+    const Parsed parsed = parse(R"({"renderpass": [
+      {"type": "sound", "code": "a"}, {"type": "image", "code": ""}, {"type": "sound", "code": "b"}]})");
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.project.warnings,
+              std::vector<std::string>{"shader.json: renderpass[2]: a second sound pass, which is not played"});
+    EXPECT_EQ(soundPass(parsed.project)->code, "a");
+}
