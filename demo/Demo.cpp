@@ -174,7 +174,9 @@ void Demo::render()
     if (!passes.resize(windowWidth, windowHeight, error))
         throw std::runtime_error(error);
     keyboardTexture.upload();
-    passes.draw(inputs.nextLiveFrame(windowWidth, windowHeight, averageFrameTime, passes.wantsDate()));
+    const ShaderInputValues& values = inputs.nextLiveFrame(windowWidth, windowHeight, averageFrameTime, passes.wantsDate());
+    shaders.textures().showVideos(values.time, false);
+    passes.draw(values);
     keyboardTexture.frameDrawn();
 
     // The main loop swaps the buffers next: the back buffer still holds this frame.
@@ -237,8 +239,15 @@ int Demo::mainLoop()
         writeErrorStream(error + "\n");
         return 1;
     }
+    // Frame n shows each video's picture for n steps of the rate, whatever the decoding takes.
+    const FrameRate rate = options.renderRate;
     return renderToFiles(
-        job, [&](int n) { passes.draw(inputs.nextOffscreenFrame(n, job.width, job.height)); }, writeErrorStream);
+        job,
+        [&](int n) {
+            shaders.textures().showVideos(static_cast<double>(n) * rate.seconds / rate.frames, true);
+            passes.draw(inputs.nextOffscreenFrame(n, job.width, job.height));
+        },
+        writeErrorStream);
 }
 
 // The sound of the frames to render, written before the frames so that a reader of the frames

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cctype>
+
 namespace tovrel {
 
 namespace {
@@ -87,6 +89,17 @@ std::string fullPathName(const std::string& path)
 bool samePathName(const std::string& a, const std::string& b)
 {
     return lstrcmpiW(wideText(a).c_str(), wideText(b).c_str()) == 0;
+}
+
+std::string lowerCaseExtension(const std::string& path)
+{
+    const std::string::size_type dot = path.find_last_of(".\\/:");
+    if (dot == std::string::npos || path[dot] != '.')
+        return std::string();
+    std::string extension = path.substr(dot);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
 }
 
 } // namespace tovrel

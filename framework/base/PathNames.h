@@ -30,6 +30,9 @@ std::string::size_type pathRootLength(const std::string& path);
 // The folder part of `path` with its separator ("shaders\" of "shaders\a.glsl"), or empty for a
 // bare name.
 std::string folderOf(const std::string& path);
+// The extension of the path's last part, from its dot, in lower case (".mp4"); empty when it has
+// none.
+std::string lowerCaseExtension(const std::string& path);
 
 // The path made whole against the working directory, as the system resolves it ("media" in
 // C:\work is "C:\work\media"; ".." and "." taken out), without looking at the disk; the path as

@@ -25,7 +25,9 @@ enum class ChannelKind {
     texture,  // a 2D image, by `source`
     cubemap,  // a cube map of six images, by `source` (its first face)
     volume,   // a .bin volume, by `source`
-    unplayed, // video, webcam, music, musicstream, mic: read as an empty channel
+    video,    // a video file, by `source`, played silently in loops
+    webcam,   // the default camera
+    unplayed, // music, musicstream, mic: read as an empty channel
 };
 
 enum class TextureFilter { nearest, linear, mipmap };

@@ -11,6 +11,9 @@ namespace tovrel {
 // - "keyboard": the keyboard texture;
 // - "cube:PATH": a cube map by its first face, mipmapped, clamped, not flipped (as nearly all
 //   cube maps on the site are read);
+// - "webcam": the default camera, linear, clamped, flipped;
+// - a PATH ending in ".mp4", ".m4v", ".mov", ".webm", ".mkv", ".ogv", ".avi" or ".wmv" (any
+//   case): a video, linear, clamped, flipped (as most video inputs on the site are read);
 // - a PATH ending in ".bin" (any case): a volume, linear, repeated;
 // - any other PATH: a 2D image, mipmapped, repeated, flipped so that its bottom row is row 0.
 // Anything finer goes through a project file. Strings only.

@@ -141,6 +141,7 @@ std::string PassChain::use(const ShaderProject& project, PassPrograms& programs,
              start = end + 1)
             unset += prefix + passUnset.substr(start, end + 1 - start);
         pass.channelResolution = glGetUniformLocation(program, "iChannelResolution");
+        pass.channelTime = glGetUniformLocation(program, "iChannelTime");
         pass.cubeFace = glGetUniformLocation(program, cubeFaceUniform);
         glUseProgram(program);
         for (int c = 0; c < 4; ++c) {
@@ -308,6 +309,7 @@ void PassChain::drawPass(const Pass& pass, const ShaderInputValues& values) cons
     glUseProgram(pass.program->handle());
     ShaderInputs::apply(pass.inputs, values, pass.type == PassType::cubemap ? cubeResolution : nullptr);
     setChannelResolution(pass);
+    setChannelTime(pass);
     bindChannels(pass);
     quad.draw();
 }
@@ -370,6 +372,20 @@ void PassChain::setChannelResolution(const Pass& pass) const
         }
     }
     glUniform3fv(pass.channelResolution, 4, resolutions);
+}
+
+// A video's play position; 0 for every other channel.
+void PassChain::setChannelTime(const Pass& pass) const
+{
+    if (pass.channelTime == -1)
+        return;
+    GLfloat times[4] = {};
+    for (int c = 0; c < 4; ++c) {
+        const Channel& channel = pass.channels[c];
+        if (channel.reads == Channel::Reads::texture && channel.texture.playTime != nullptr)
+            times[c] = *channel.texture.playTime;
+    }
+    glUniform1fv(pass.channelTime, 4, times);
 }
 
 } // namespace tovrel

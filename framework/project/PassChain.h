@@ -70,6 +70,7 @@ private:
         int output = -1;
         ShaderInputs::Locations inputs;
         GLint channelResolution = -1;
+        GLint channelTime = -1;
         GLint cubeFace = -1;
         Channel channels[4];
     };
@@ -78,6 +79,7 @@ private:
     void clearTargets();
     void bindChannels(const Pass& pass) const;
     void setChannelResolution(const Pass& pass) const;
+    void setChannelTime(const Pass& pass) const;
     void drawPass(const Pass& pass, const ShaderInputValues& values) const;
 
     std::vector<Pass> passes; // in drawing order

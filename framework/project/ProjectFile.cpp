@@ -368,7 +368,11 @@ private:
             input.kind = ChannelKind::cubemap;
         } else if (k == "volume") {
             input.kind = ChannelKind::volume;
-        } else if (k == "video" || k == "webcam" || k == "music" || k == "musicstream" || k == "mic") {
+        } else if (k == "video") {
+            input.kind = ChannelKind::video;
+        } else if (k == "webcam") {
+            input.kind = ChannelKind::webcam;
+        } else if (k == "music" || k == "musicstream" || k == "mic") {
             input.kind = ChannelKind::unplayed;
         } else {
             throw ProjectFault(place, "unknown input kind " + inQuotes(k));

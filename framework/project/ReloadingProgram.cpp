@@ -81,13 +81,13 @@ std::vector<ChannelInput> textureInputsOf(const ProjectPass& pass)
 {
     std::vector<ChannelInput> inputs;
     for (const ChannelInput& input : pass.inputs)
-        if (isTextureInput(input.kind))
+        if (isTextureInput(input.kind) || isVideoInput(input.kind))
             inputs.push_back(input);
     return inputs;
 }
 
-// Whether the two projects read the same texture, cube map and volume inputs on the same passes,
-// so that the textures loaded for one serve the other.
+// Whether the two projects read the same texture, cube map, volume, video and webcam inputs on
+// the same passes, so that the textures loaded for one serve the other.
 bool sameTextureInputs(const ShaderProject& a, const ShaderProject& b)
 {
     if (a.passes.size() != b.passes.size() || a.folder != b.folder)
@@ -133,7 +133,8 @@ void ReloadingProgram::load(HWND titledWindow, bool watch)
     if (!last.read || !buildShaderPrograms(files, last.texts, current, failure))
         throw std::runtime_error(failure.message);
     std::string error;
-    if (!loaded->load(last.texts.project, sourcesOf(last.texts.project), error))
+    // Frames rendered to files, which watch nothing, never open the camera.
+    if (!loaded->load(last.texts.project, sourcesOf(last.texts.project), watching, error))
         throw std::runtime_error(error);
     good = last.texts;
     watchFiles(good);
@@ -224,7 +225,7 @@ bool ReloadingProgram::reload(const std::vector<std::string>& saved)
     if (!sameTextureInputs(attempt.texts.project, good.project)) {
         textures.reset(new ProjectTextures);
         std::string error;
-        if (!textures->load(attempt.texts.project, sourcesOf(attempt.texts.project), error)) {
+        if (!textures->load(attempt.texts.project, sourcesOf(attempt.texts.project), watching, error)) {
             last.texturesFailed = true;
             failedTextureFiles = textures->failedFiles();
             for (std::unique_ptr<GLSLProgram>& program : built)

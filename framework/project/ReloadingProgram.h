@@ -65,6 +65,8 @@ public:
     const ShaderProject& project() const { return good.project; }
     PassPrograms& programs() { return current; }
     const ProjectTextures& textures() const { return *loaded; }
+    // The same, to show its videos a time each frame.
+    ProjectTextures& textures() { return *loaded; }
 
     ProgramChanged onProgramChanged;
 
