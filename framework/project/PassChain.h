@@ -1,10 +1,11 @@
 #pragma once
 
 #include "channels/EmptyChannel.h"
-#include "project/ProjectTextures.h"
+#include "channels/SamplerFilter.h"
 #include "gl/FullScreenQuad.h"
 #include "project/ImageCanvas.h"
 #include "project/PassTarget.h"
+#include "project/ProjectTextures.h"
 #include "project/ShaderBuild.h"
 #include "shaders/ShaderInputs.h"
 
@@ -61,8 +62,7 @@ private:
         enum class Reads { empty, buffer, cubeA, keyboard, clearedBuffer, clearedCube, texture } reads = Reads::empty;
         int buffer = -1;
         ChannelTexture texture; // for Reads::texture
-        GLint minFilter = GL_NEAREST;
-        GLint magFilter = GL_NEAREST;
+        SamplerFilter filter;
     };
     struct Pass {
         GLSLProgram* program = nullptr;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "project/ShaderBuild.h"
-#include "shaders/ShaderWatcher.h"
 #include "base/WaitSource.h"
 #include "base/WindowTitle.h"
 #include "project/ProjectTextures.h"
+#include "project/ShaderBuild.h"
+#include "shaders/ShaderWatcher.h"
 
 #include <functional>
 #include <memory>
