@@ -72,10 +72,12 @@ void Demo::init(int, char**)
     passes.setKeyboard(keyboardTexture.channel());
     // The passes follow the programs and textures, at start-up and after every save that loads.
     shaders.onProgramChanged = [this](const ShaderProject& project, PassPrograms& programs) {
-        const std::string unset = passes.use(project, programs, shaders.textures());
+        const std::string unset = passes.use(project, programs, shaders.textures(), &shaders.audio());
         shaderReadsKeyboard = passes.readsKeyboard();
         return unset;
     };
+    // Frames rendered to files are the same on every run: no recording device.
+    shaders.allowMicrophone(!options.rendering());
     shaders.load(hWnd, watch);
 
     // Answered also while the window is inactive: saved shaders, screenshots written on other
@@ -97,6 +99,8 @@ void Demo::render()
     if (!passes.resize(windowWidth, windowHeight, error))
         throw std::runtime_error(error);
     keyboardTexture.upload();
+    const ProgramClock& clock = inputs.clock();
+    shaders.audio().update(clock.sampleAt(AudioTrack::rate), clock.seconds(), false);
     passes.draw(inputs.nextLiveFrame(windowWidth, windowHeight, averageFrameTime, passes.wantsDate()));
     keyboardTexture.frameDrawn();
 
@@ -119,8 +123,18 @@ int Demo::mainLoop()
         writeErrorStream(error + "\n");
         return 1;
     }
+    // Frame n hears the sample of program time n x D/N, exactly.
+    const FrameRate rate = options.renderRate;
+    const auto sampleOf = [&](int n) {
+        return (2 * static_cast<std::int64_t>(n) * rate.seconds * AudioTrack::rate + rate.frames) / (2 * rate.frames);
+    };
     return renderToFiles(
-        job, [&](int n) { passes.draw(inputs.nextOffscreenFrame(n, job.width, job.height)); }, writeErrorStream);
+        job,
+        [&](int n) {
+            shaders.audio().update(sampleOf(n), static_cast<double>(n) * rate.seconds / rate.frames, true);
+            passes.draw(inputs.nextOffscreenFrame(n, job.width, job.height));
+        },
+        writeErrorStream);
 }
 
 void Demo::shutdown()

@@ -2,7 +2,8 @@
 # Installs what building and running Parvane on Debian needs: the MinGW-w64 i686 cross compiler,
 # 32-bit Wine with Mesa's software OpenGL driver, a virtual X display with a window manager,
 # xdotool and imagemagick for driving and photographing windows, GoogleTest's sources, the
-# nlohmann/json header for reading project files, and ffmpeg for the tests that make a video.
+# nlohmann/json header for reading project files, stb_vorbis for Ogg Vorbis music, and ffmpeg
+# for the tests that make a video or a sound track.
 # Quiet and idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -15,6 +16,7 @@ packages=(
   googletest
   nlohmann-json3-dev
   ffmpeg
+  libstb-dev
 )
 
 missing=()

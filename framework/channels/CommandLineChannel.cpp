@@ -6,14 +6,15 @@ namespace tovrel {
 
 namespace {
 
-bool endsWithBin(const std::string& path)
+bool endsWith(const std::string& path, const char* extension)
 {
-    if (path.size() < 4)
+    const std::size_t length = std::char_traits<char>::length(extension);
+    if (path.size() < length)
         return false;
-    std::string end = path.substr(path.size() - 4);
+    std::string end = path.substr(path.size() - length);
     for (char& c : end)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return end == ".bin";
+    return end == extension;
 }
 
 } // namespace
@@ -33,7 +34,16 @@ ChannelInput commandLineChannel(int channel, const std::string& source)
         input.kindName = "cubemap";
         input.source = source.substr(5);
         input.sampler = {TextureFilter::mipmap, TextureWrap::clamp, false};
-    } else if (endsWithBin(source)) {
+    } else if (source == "mic") {
+        input.kind = ChannelKind::mic;
+        input.kindName = "mic";
+        input.source.clear();
+        input.sampler = {TextureFilter::linear, TextureWrap::clamp, false};
+    } else if (endsWith(source, ".mp3") || endsWith(source, ".ogg")) {
+        input.kind = ChannelKind::music;
+        input.kindName = "music";
+        input.sampler = {TextureFilter::linear, TextureWrap::clamp, false};
+    } else if (endsWith(source, ".bin")) {
         input.kind = ChannelKind::volume;
         input.kindName = "volume";
         input.sampler = {TextureFilter::linear, TextureWrap::repeat, false};

@@ -11,6 +11,8 @@ namespace tovrel {
 // - "keyboard": the keyboard texture;
 // - "cube:PATH": a cube map by its first face, mipmapped, clamped, not flipped (as nearly all
 //   cube maps on the site are read);
+// - "mic": the default recording device, as the 512x2 texture of its sound (ProjectAudio);
+// - a PATH ending in ".mp3" or ".ogg" (any case): a music file, as that texture;
 // - a PATH ending in ".bin" (any case): a volume, linear, repeated;
 // - any other PATH: a 2D image, mipmapped, repeated, flipped so that its bottom row is row 0.
 // Anything finer goes through a project file. Strings only.

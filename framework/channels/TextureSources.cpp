@@ -60,7 +60,7 @@ bool locateTextureSource(const std::string& source, const TextureSources& source
     return true;
 }
 
-std::string missingMediaMessage(const TextureLocation& location)
+std::string missingMediaMessage(const TextureLocation& location, const char* noun)
 {
     std::string folders;
     for (std::size_t i = 0; i < location.folders.size(); ++i) {
@@ -68,7 +68,7 @@ std::string missingMediaMessage(const TextureLocation& location)
             folders += i + 1 == location.folders.size() ? " and " : ", ";
         folders += "\"" + location.folders[i] + "\"";
     }
-    return "Cannot find texture \"" + location.name + "\": it is in none of " + folders + ".";
+    return std::string("Cannot find ") + noun + " \"" + location.name + "\": it is in none of " + folders + ".";
 }
 
 } // namespace tovrel

@@ -31,7 +31,7 @@ struct TextureLocation {
 bool locateTextureSource(const std::string& source, const TextureSources& sources, TextureLocation& location,
                          std::string& reason);
 
-// "Cannot find texture "NAME": it is in none of "a\", "b\" and "c\"."
-std::string missingMediaMessage(const TextureLocation& location);
+// "Cannot find texture "NAME": it is in none of "a\", "b\" and "c\"."; `noun` for another kind.
+std::string missingMediaMessage(const TextureLocation& location, const char* noun = "texture");
 
 } // namespace tovrel

@@ -185,6 +185,7 @@ typedef std::ptrdiff_t GLintptr;
     X(void, glBindAttribLocation, (GLuint program, GLuint index, const GLchar* name), (program, index, name)) \
     X(void, glActiveTexture, (GLenum texture), (texture))                                                  \
     X(void, glUniform3fv, (GLint location, GLsizei count, const GLfloat* value), (location, count, value)) \
+    X(void, glUniform1fv, (GLint location, GLsizei count, const GLfloat* value), (location, count, value)) \
     X(void, glGenerateMipmap, (GLenum target), (target))                                                   \
     X(void, glFramebufferTexture2D,                                                                        \
       (GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level),                   \

@@ -49,7 +49,8 @@ void filterCubesSeamlessly()
 
 } // namespace
 
-std::string PassChain::use(const ShaderProject& project, PassPrograms& programs, const ProjectTextures& textures)
+std::string PassChain::use(const ShaderProject& project, PassPrograms& programs, const ProjectTextures& textures,
+                           const ProjectAudio* audio)
 {
     std::string unset;
     quad.create(positionLocation);
@@ -96,8 +97,18 @@ std::string PassChain::use(const ShaderProject& project, PassPrograms& programs,
 
     for (std::size_t i = 0; i < order.size(); ++i) {
         Pass& pass = passes[i];
+        bool readsSound = false;
         for (const ChannelInput& input : project.passes[order[i]].inputs) {
             Channel& channel = pass.channels[input.channel];
+            // A sound's texture is sampled as it is made, whatever the input's sampler says.
+            const AudioChannel* sound = audio != nullptr ? audio->find(order[i], input.channel) : nullptr;
+            if (sound != nullptr) {
+                channel.reads = Channel::Reads::audio;
+                channel.texture = sound->texture;
+                channel.audio = sound;
+                readsSound = true;
+                continue;
+            }
             // A loaded texture keeps the sampler of its load.
             const ChannelTexture* texture = textures.find(order[i], input.channel);
             if (texture != nullptr) {
@@ -129,6 +140,7 @@ std::string PassChain::use(const ShaderProject& project, PassPrograms& programs,
              start = end + 1)
             unset += prefix + passUnset.substr(start, end + 1 - start);
         pass.channelResolution = glGetUniformLocation(program, "iChannelResolution");
+        pass.channelTime = readsSound ? glGetUniformLocation(program, "iChannelTime") : -1;
         pass.cubeFace = glGetUniformLocation(program, cubeFaceUniform);
         glUseProgram(program);
         for (int c = 0; c < 4; ++c) {
@@ -284,6 +296,7 @@ void PassChain::drawPass(const Pass& pass, const ShaderInputValues& values) cons
     glUseProgram(pass.program->handle());
     ShaderInputs::apply(pass.inputs, values, pass.type == PassType::cubemap ? cubeResolution : nullptr);
     setChannelResolution(pass);
+    setChannelTime(pass);
     bindChannels(pass);
     quad.draw();
 }
@@ -307,7 +320,7 @@ void PassChain::bindChannels(const Pass& pass) const
         } else if (channel.reads == Channel::Reads::clearedCube) {
             target = GL_TEXTURE_CUBE_MAP;
             texture = empty.clearedCube().texture;
-        } else if (channel.reads == Channel::Reads::texture) {
+        } else if (channel.reads == Channel::Reads::texture || channel.reads == Channel::Reads::audio) {
             target = channel.texture.target;
             texture = channel.texture.texture;
         }
@@ -337,12 +350,23 @@ void PassChain::setChannelResolution(const Pass& pass) const
         } else if (reads == Channel::Reads::cubeA || reads == Channel::Reads::clearedCube) {
             resolution[0] = resolution[1] = static_cast<GLfloat>(cubeSize);
             resolution[2] = 1.0f;
-        } else if (reads == Channel::Reads::texture) {
+        } else if (reads == Channel::Reads::texture || reads == Channel::Reads::audio) {
             for (int i = 0; i < 3; ++i)
                 resolution[i] = pass.channels[c].texture.resolution[i];
         }
     }
     glUniform3fv(pass.channelResolution, 4, resolutions);
+}
+
+void PassChain::setChannelTime(const Pass& pass) const
+{
+    if (pass.channelTime == -1)
+        return;
+    GLfloat times[4] = {};
+    for (int c = 0; c < 4; ++c)
+        if (pass.channels[c].audio != nullptr)
+            times[c] = pass.channels[c].audio->time;
+    glUniform1fv(pass.channelTime, 4, times);
 }
 
 } // namespace tovrel

@@ -376,7 +376,13 @@ private:
             input.kind = ChannelKind::cubemap;
         } else if (k == "volume") {
             input.kind = ChannelKind::volume;
-        } else if (k == "video" || k == "webcam" || k == "music" || k == "musicstream" || k == "mic") {
+        } else if (k == "music") {
+            input.kind = ChannelKind::music;
+        } else if (k == "musicstream") {
+            input.kind = ChannelKind::musicstream;
+        } else if (k == "mic") {
+            input.kind = ChannelKind::mic;
+        } else if (k == "video" || k == "webcam") {
             input.kind = ChannelKind::unplayed;
         } else {
             throw ProjectFault(place, "unknown input kind " + inQuotes(k));
@@ -388,6 +394,8 @@ private:
     {
         if (input.kind == ChannelKind::unplayed)
             add(place + ": " + input.kindName + " is not played; the channel reads as empty");
+        else if (input.kind == ChannelKind::musicstream)
+            add(place + ": musicstream is not played offline; the channel reads the playground's stand-in for a sound");
         else if (input.kind == ChannelKind::buffer && !outputs.bufferWritten[input.buffer])
             add(place + ": no pass writes " + bufferNames[input.buffer] + "; the channel reads a cleared buffer");
         else if (input.kind == ChannelKind::cubeA && !outputs.cubeWritten)

@@ -25,7 +25,10 @@ enum class ChannelKind {
     texture,  // a 2D image, by `source`
     cubemap,  // a cube map of six images, by `source` (its first face)
     volume,   // a .bin volume, by `source`
-    unplayed, // video, webcam, music, musicstream, mic: read as an empty channel
+    music,    // a sound file, by `source`, as the 512x2 texture of its spectrum and waveform
+    musicstream, // a stream from the web: the playgrounds' stand-in for a sound, as that texture
+    mic,      // the default recording device, as that texture
+    unplayed, // video, webcam: read as an empty channel
 };
 
 enum class TextureFilter { nearest, linear, mipmap };

@@ -4,6 +4,7 @@
 #include "ShaderWatcher.h"
 #include "WaitSource.h"
 #include "WindowTitle.h"
+#include "channels/ProjectAudio.h"
 #include "channels/ProjectTextures.h"
 
 #include <functional>
@@ -60,6 +61,11 @@ public:
     const ShaderProject& project() const { return good.project; }
     PassPrograms& programs() { return current; }
     const ProjectTextures& textures() const { return *loaded; }
+    // Its music, musicstream and mic inputs, loaded with the textures and again when they change.
+    ProjectAudio& audio() { return *sounds; }
+    // Whether a mic input may open the recording device (not while rendering to files); set
+    // before load.
+    void allowMicrophone(bool allowed) { microphoneAllowed = allowed; }
 
     ProgramChanged onProgramChanged;
 
@@ -101,6 +107,8 @@ private:
     PassPrograms current;
     ShaderTexts good;
     std::unique_ptr<ProjectTextures> loaded; // good's
+    std::unique_ptr<ProjectAudio> sounds;    // good's
+    bool microphoneAllowed = true;
     Attempt last;
     bool textureFailureShown = false;
     // What the next frame shown reports as reloaded; empty for nothing.

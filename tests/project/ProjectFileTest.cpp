@@ -30,6 +30,12 @@ const char* kindWord(ChannelKind kind)
         return "cubemap";
     case ChannelKind::volume:
         return "volume";
+    case ChannelKind::music:
+        return "music";
+    case ChannelKind::musicstream:
+        return "musicstream";
+    case ChannelKind::mic:
+        return "mic";
     case ChannelKind::unplayed:
         return "unplayed";
     }
@@ -218,8 +224,16 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"Video", "", R"({"type": "video", "channel": 2, "src": "/media/a/v.webm"})",
                   "c2 unplayed id= src=/media/a/v.webm mipmap repeat flip",
                   {"shader.json: Image: channel 2: video is not played; the channel reads as empty"}},
-        InputCase{"Mic", "", R"({"ctype": "mic", "channel": 0})", "c0 unplayed id= src= mipmap repeat flip",
-                  {"shader.json: Image: channel 0: mic is not played; the channel reads as empty"}},
+        InputCase{"Webcam", "", R"({"ctype": "webcam", "channel": 0})", "c0 unplayed id= src= mipmap repeat flip",
+                  {"shader.json: Image: channel 0: webcam is not played; the channel reads as empty"}},
+        // Sounds: a music file, the microphone, and a stream read as the stand-in, with a line.
+        InputCase{"Music", "", R"({"ctype": "music", "channel": 1, "src": "/media/a/t.mp3"})",
+                  "c1 music id= src=/media/a/t.mp3 mipmap repeat flip", {}},
+        InputCase{"Mic", "", R"({"ctype": "mic", "channel": 0})", "c0 mic id= src= mipmap repeat flip", {}},
+        InputCase{"MusicStream", "", R"({"ctype": "musicstream", "channel": 3, "src": "https://soundcloud.com/a/b"})",
+                  "c3 musicstream id= src=https://soundcloud.com/a/b mipmap repeat flip",
+                  {"shader.json: Image: channel 3: musicstream is not played offline; the channel reads the "
+                   "playground's stand-in for a sound"}},
         // A later pass's output is known to an earlier pass's input; a sound pass only says it is not played.
         InputCase{"SoundPass", R"({"type": "sound", "code": "s", "inputs": [{"ctype": "weird"}]},)",
                   R"({"type": "keyboard", "channel": 0})", "c0 keyboard id= src= mipmap repeat flip",
