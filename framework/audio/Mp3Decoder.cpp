@@ -62,9 +62,10 @@ bool Mp3Decoder::open(std::FILE* file, const std::vector<std::uint8_t>& head, st
         return false;
     }
 
-    // The track starts after the encoder's delay and the decoder's, and ends before the padding.
-    const int delay = start_.encoderDelay >= 0 ? start_.encoderDelay : 0;
-    toSkip_ = delay + mp3DecoderDelay;
+    // With LAME's tag the track starts after the encoder's delay and the decoder's, and ends
+    // before the padding; without it, nothing tells them, and every sample decoded is the track's.
+    if (start_.encoderDelay >= 0)
+        toSkip_ = start_.encoderDelay + mp3DecoderDelay;
     if (start_.frames >= 0 && start_.encoderDelay >= 0)
         remaining_ = std::max<std::int64_t>(0, start_.frames * frame.samples - start_.encoderDelay - start_.padding);
     return true;

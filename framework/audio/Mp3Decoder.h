@@ -18,7 +18,7 @@ namespace tovrel {
 // as the file is read: only whole frames of the stream go to the codec, so tags, junk and a frame
 // cut short at the end are never decoded. The Xing/Info frame is left out; then LAME's encoder
 // delay and the decoder's are dropped from the start and the padding from the end (without LAME's
-// tag, the decoder's delay alone).
+// tag nothing is dropped), as ffmpeg drops them.
 class Mp3Decoder : public AudioFileDecoder {
 public:
     Mp3Decoder() = default;
