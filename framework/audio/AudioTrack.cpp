@@ -15,12 +15,12 @@ AudioTrack::~AudioTrack()
         thread_.join();
 }
 
-std::unique_ptr<AudioTrack> AudioTrack::open(const std::string& path, std::string& reason)
+std::shared_ptr<AudioTrack> AudioTrack::open(const std::string& path, std::string& reason)
 {
     std::unique_ptr<AudioFileDecoder> decoder = AudioFileDecoder::open(path, reason);
     if (decoder == nullptr)
         return nullptr;
-    std::unique_ptr<AudioTrack> track(new AudioTrack);
+    std::shared_ptr<AudioTrack> track(new AudioTrack);
     track->path_ = path;
     track->decoder_ = std::move(decoder);
     track->chunks_.resize(static_cast<std::size_t>(maxFrames / chunkFrames));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/AudioFileDecoder.h"
+#include "audio/SampleSource.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -22,14 +23,14 @@ namespace tovrel {
 // its first maxFrames, and says so in one line on the error stream when its decoding ends.
 class AudioTrack {
 public:
-    static const int rate = 44100;
+    static const int rate = audioSampleRate;
     static const std::int64_t maxFrames = std::int64_t(1) << 25;
 
     ~AudioTrack();
 
     // Opens `path` and starts decoding it. Null with the reason when it cannot be played (see
     // AudioFileDecoder::open).
-    static std::unique_ptr<AudioTrack> open(const std::string& path, std::string& reason);
+    static std::shared_ptr<AudioTrack> open(const std::string& path, std::string& reason);
 
     const std::string& path() const { return path_; }
     // Frames readable now.

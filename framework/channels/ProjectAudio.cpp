@@ -2,6 +2,7 @@
 
 #include "ErrorStream.h"
 #include "audio/AudioStandIn.h"
+#include "audio/MusicSource.h"
 
 #include <windows.h>
 
@@ -135,6 +136,8 @@ bool ProjectAudio::load(const ShaderProject& project, const TextureSources& sour
                     return false;
                 }
                 source->channel.texture = source->texture.channel();
+                if (source->track)
+                    music_.push_back(std::make_shared<MusicSource>(source->track));
                 sources_.push_back(std::move(source));
             }
             inputs_.push_back(Input{pass, input.channel, index});
@@ -149,6 +152,7 @@ void ProjectAudio::release()
         source->texture.release();
     sources_.clear();
     inputs_.clear();
+    music_.clear();
 }
 
 void ProjectAudio::update(std::int64_t position, double time, bool exact)
@@ -183,15 +187,6 @@ const AudioChannel* ProjectAudio::find(std::size_t pass, int channel) const
         if (input.pass == pass && input.channel == channel)
             return &sources_[input.source]->channel;
     return nullptr;
-}
-
-std::vector<const AudioTrack*> ProjectAudio::tracks() const
-{
-    std::vector<const AudioTrack*> tracks;
-    for (const std::unique_ptr<Source>& source : sources_)
-        if (source->track)
-            tracks.push_back(source->track.get());
-    return tracks;
 }
 
 } // namespace tovrel

@@ -3,6 +3,7 @@
 #include "audio/AudioAnalyser.h"
 #include "audio/AudioTrack.h"
 #include "audio/MicCapture.h"
+#include "audio/SampleSource.h"
 #include "channels/AudioTexture.h"
 #include "channels/TextureSources.h"
 #include "project/ShaderProject.h"
@@ -54,8 +55,9 @@ public:
     // The channel of `channel` of the pass at `pass` in the project's passes; null when that
     // channel is not one of these inputs. It stays where it is until the next load or release.
     const AudioChannel* find(std::size_t pass, int channel) const;
-    // The music tracks, for whoever plays them.
-    std::vector<const AudioTrack*> tracks() const;
+    // The music tracks as sources of sound, for whoever plays them (a Mixer): one for each file.
+    // They hold their tracks, so that a source still playing outlives a release.
+    const std::vector<std::shared_ptr<SampleSource>>& music() const { return music_; }
 
     // Whether the project has no such input.
     bool empty() const { return sources_.empty(); }
@@ -65,7 +67,7 @@ private:
     struct Source {
         Kind kind = Kind::standIn;
         std::string key; // the file, "mic" or "stand-in": inputs with the same key share it
-        std::unique_ptr<AudioTrack> track;
+        std::shared_ptr<AudioTrack> track;
         std::unique_ptr<MicCapture> mic;
         AudioAnalyser analyser;
         AudioTexture texture;
@@ -82,6 +84,7 @@ private:
     std::size_t sourceFor(const std::string& key) const;
 
     std::vector<std::unique_ptr<Source>> sources_;
+    std::vector<std::shared_ptr<SampleSource>> music_;
     std::vector<Input> inputs_;
     std::vector<float> window_ = std::vector<float>(AudioAnalyser::windowSize);
     AudioAnalyser::Rows rows_ = {};
