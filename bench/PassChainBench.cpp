@@ -6,12 +6,12 @@
 
 #include "AllocationCounter.h"
 #include "GL3Application.h"
-#include "capture/Image.h"
+#include "base/Image.h"
 #include "gl/Framebuffer.h"
 #include "gl/FullScreenQuad.h"
 #include "project/PassChain.h"
 #include "project/PassTarget.h"
-#include "shaders/ShaderBuild.h"
+#include "project/ShaderBuild.h"
 #include "shaders/ShaderInputs.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Demo.h"
 
-#include "ErrorStream.h"
+#include "base/ErrorStream.h"
 #include "capture/RenderToFiles.h"
 #include "channels/CommandLineChannel.h"
 #include "gl/GLFunctions.h"

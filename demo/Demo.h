@@ -2,12 +2,12 @@
 
 #include "CommandLine.h"
 #include "GL3Application.h"
-#include "WaitSourceList.h"
-#include "WindowTitle.h"
+#include "base/WaitSourceList.h"
+#include "base/WindowTitle.h"
 #include "capture/Screenshots.h"
 #include "channels/KeyboardTexture.h"
 #include "project/PassChain.h"
-#include "shaders/ReloadingProgram.h"
+#include "project/ReloadingProgram.h"
 #include "shaders/ShaderInputs.h"
 
 // The Parvane demonstration: one quad over the whole client area, drawn with the shaders of

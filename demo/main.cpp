@@ -1,6 +1,6 @@
 #include "Demo.h"
 
-#include "ErrorStream.h"
+#include "base/ErrorStream.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrameRate.h"
+#include "base/FrameRate.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "GL3Application.h"
 
-#include "ErrorStream.h"
-#include "GdiplusHeaders.h"
+#include "base/ErrorStream.h"
+#include "base/GdiplusHeaders.h"
 #include "gl/ContextRelease.h"
 
 #include <GL/gl.h>

@@ -1,6 +1,6 @@
 #include "GL3Application.h"
 
-#include "FixedStep.h"
+#include "base/FixedStep.h"
 #include "FrameTimer.h"
 #include "input/Input.h"
 

@@ -1,6 +1,6 @@
 #include "audio/AudioTrack.h"
 
-#include "ErrorStream.h"
+#include "base/ErrorStream.h"
 #include "audio/LinearResampler.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "capture/FrameFiles.h"
 
-#include "SystemError.h"
+#include "base/SystemError.h"
 
 #include <windows.h>
 

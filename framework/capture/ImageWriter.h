@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/Image.h"
+#include "base/Image.h"
 #include "capture/PngFile.h"
 #include "capture/WholeFile.h"
 

@@ -1,6 +1,6 @@
 #include "capture/PngFile.h"
 
-#include "GdiplusHeaders.h"
+#include "base/GdiplusHeaders.h"
 
 #include <objbase.h>
 

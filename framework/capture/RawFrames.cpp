@@ -1,6 +1,6 @@
 #include "capture/RawFrames.h"
 
-#include "SystemError.h"
+#include "base/SystemError.h"
 
 namespace tovrel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/Image.h"
+#include "base/Image.h"
 #include "capture/ImageWriter.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "capture/Screenshots.h"
 
-#include "ErrorStream.h"
+#include "base/ErrorStream.h"
 #include "capture/Folders.h"
 #include "gl/GLErrors.h"
 

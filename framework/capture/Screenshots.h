@@ -1,7 +1,7 @@
 #pragma once
 
-#include "WaitSource.h"
-#include "WindowTitle.h"
+#include "base/WaitSource.h"
+#include "base/WindowTitle.h"
 #include "capture/ImageWriter.h"
 #include "gl/PixelReadback.h"
 

@@ -1,6 +1,6 @@
 #include "capture/WholeFile.h"
 
-#include "SystemError.h"
+#include "base/SystemError.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "channels/ChannelTextureLoader.h"
 
-#include "ErrorStream.h"
+#include "base/ErrorStream.h"
 #include "channels/CubeMapFaces.h"
 #include "channels/ImageDecoder.h"
 #include "channels/NoiseTextures.h"

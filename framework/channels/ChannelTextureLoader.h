@@ -3,7 +3,7 @@
 #include "channels/ChannelTexture.h"
 #include "channels/TextureSources.h"
 #include "channels/TextureUpload.h"
-#include "project/ShaderProject.h"
+#include "base/ShaderProject.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/ShaderProject.h"
+#include "base/ShaderProject.h"
 
 #include <string>
 

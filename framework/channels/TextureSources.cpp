@@ -1,6 +1,6 @@
 #include "channels/TextureSources.h"
 
-#include "PathNames.h"
+#include "base/PathNames.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "channels/ChannelTexture.h"
 #include "channels/TextureData.h"
-#include "project/ShaderProject.h"
+#include "base/ShaderProject.h"
 
 #include <array>
 #include <string>

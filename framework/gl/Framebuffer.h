@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/Image.h"
+#include "base/Image.h"
 #include "gl/ColourTarget.h"
 #include "gl/PixelReadback.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "channels/EmptyChannel.h"
-#include "channels/ProjectAudio.h"
-#include "channels/ProjectTextures.h"
+#include "project/ProjectAudio.h"
+#include "project/ProjectTextures.h"
 #include "gl/FullScreenQuad.h"
 #include "project/PassTarget.h"
-#include "shaders/ShaderBuild.h"
+#include "project/ShaderBuild.h"
 #include "shaders/ShaderInputs.h"
 
 #include <string>

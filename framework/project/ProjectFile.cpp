@@ -1,6 +1,6 @@
 #include "ProjectFile.h"
 
-#include "PathNames.h"
+#include "base/PathNames.h"
 #include "shaders/ShaderSource.h"
 
 #include <nlohmann/json.hpp>

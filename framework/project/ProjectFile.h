@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ShaderProject.h"
-#include "shaders/ShaderBuild.h"
+#include "base/ShaderProject.h"
+#include "project/ShaderBuild.h"
 
 #include <string>
 #include <vector>

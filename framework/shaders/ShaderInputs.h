@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FrameRate.h"
-#include "ProgramClock.h"
+#include "base/FrameRate.h"
+#include "base/ProgramClock.h"
 #include "PlaygroundMouse.h"
 #include "gl/GLFunctions.h"
 

@@ -3,8 +3,8 @@
 
 #include "TestFolder.h"
 
-#include "GdiplusHeaders.h"
-#include "SystemError.h"
+#include "base/GdiplusHeaders.h"
+#include "base/SystemError.h"
 #include "capture/PngFile.h"
 #include "capture/WholeFile.h"
 

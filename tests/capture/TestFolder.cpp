@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GdiplusHeaders.h"
+#include "base/GdiplusHeaders.h"
 
 #include <algorithm>
 

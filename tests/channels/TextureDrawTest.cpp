@@ -9,7 +9,7 @@
 
 #include "channels/ChannelTextureLoader.h"
 #include "channels/NoiseTextures.h"
-#include "channels/ProjectTextures.h"
+#include "project/ProjectTextures.h"
 #include "gl/Framebuffer.h"
 #include "shaders/GLSLProgram.h"
 

@@ -4,7 +4,7 @@
 #include "TestFolder.h"
 #include "TextureFixtures.h"
 
-#include "GdiplusHeaders.h"
+#include "base/GdiplusHeaders.h"
 #include "channels/CubeMapFaces.h"
 #include "channels/ImageDecoder.h"
 #include "channels/NoiseTextures.h"

@@ -1,4 +1,4 @@
-#include "FixedStep.h"
+#include "base/FixedStep.h"
 #include "FrameTimer.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // offscreen target and read back.
 
 #include "TestContext.h"
-#include "capture/Image.h"
+#include "base/Image.h"
 #include "gl/Framebuffer.h"
 #include "project/PassChain.h"
-#include "shaders/ShaderBuild.h"
+#include "project/ShaderBuild.h"
 #include "shaders/ShaderInputs.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "TestContext.h"
 #include "channels/CommandLineChannel.h"
-#include "shaders/ShaderBuild.h"
+#include "project/ShaderBuild.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "TestContext.h"
 
 #include "gl/DriverFunction.h"
-#include "shaders/ShaderBuild.h"
+#include "project/ShaderBuild.h"
 #include "shaders/ShaderInputs.h"
 
 #include <gtest/gtest.h>

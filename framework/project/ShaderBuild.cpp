@@ -1,8 +1,8 @@
-#include "ShaderBuild.h"
+#include "project/ShaderBuild.h"
 
-#include "ShaderLog.h"
-#include "ShaderPrelude.h"
-#include "ShaderSource.h"
+#include "shaders/ShaderLog.h"
+#include "shaders/ShaderPrelude.h"
+#include "shaders/ShaderSource.h"
 #include "project/ProjectFile.h"
 
 #ifndef GL_SHADING_LANGUAGE_VERSION

@@ -1,6 +1,6 @@
-#include "channels/ProjectAudio.h"
+#include "project/ProjectAudio.h"
 
-#include "ErrorStream.h"
+#include "base/ErrorStream.h"
 #include "audio/AudioStandIn.h"
 #include "audio/MusicSource.h"
 

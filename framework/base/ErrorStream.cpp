@@ -1,4 +1,4 @@
-#include "ErrorStream.h"
+#include "base/ErrorStream.h"
 
 #include <windows.h>
 

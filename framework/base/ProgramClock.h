@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FixedStep.h"
+#include "base/FixedStep.h"
 
 #include <cmath>
 #include <cstdint>

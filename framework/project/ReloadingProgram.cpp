@@ -1,7 +1,7 @@
-#include "ReloadingProgram.h"
+#include "project/ReloadingProgram.h"
 
-#include "ErrorStream.h"
-#include "ShaderLog.h"
+#include "base/ErrorStream.h"
+#include "shaders/ShaderLog.h"
 #include "project/ProjectFile.h"
 
 #include <cstdio>

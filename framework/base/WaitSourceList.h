@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WaitSource.h"
+#include "base/WaitSource.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "WaitSourceList.h"
+#include "base/WaitSourceList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ProgramClock.h"
+#include "base/ProgramClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "WaitSourceList.h"
+#include "base/WaitSourceList.h"
 
 namespace tovrel {
 

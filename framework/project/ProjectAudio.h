@@ -6,7 +6,7 @@
 #include "audio/SampleSource.h"
 #include "channels/AudioTexture.h"
 #include "channels/TextureSources.h"
-#include "project/ShaderProject.h"
+#include "base/ShaderProject.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "WindowTitle.h"
+#include "base/WindowTitle.h"
 
 namespace tovrel {
 

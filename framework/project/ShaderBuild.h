@@ -1,8 +1,8 @@
 #pragma once
 
-#include "GLSLProgram.h"
-#include "ShaderLog.h"
-#include "project/ShaderProject.h"
+#include "shaders/GLSLProgram.h"
+#include "shaders/ShaderLog.h"
+#include "base/ShaderProject.h"
 
 #include <memory>
 #include <string>

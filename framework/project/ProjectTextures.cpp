@@ -1,4 +1,4 @@
-#include "channels/ProjectTextures.h"
+#include "project/ProjectTextures.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,0 +1,62 @@
+# cmake -DSOURCE_DIR=<repository> -DLAYERS=<layers> -P CheckLayers.cmake
+# LAYERS lists the folders of framework/ lowest layer first, the folders of one layer separated by
+# commas ("." is framework/ itself); demo/ is the layer above them all. Every #include "..." in
+# framework/ and demo/ must name a header of the file's own folder or of a lower layer. A header
+# is named by its folder ("gl/Framebuffer.h"); a bare name is the file's own folder's when it is
+# there and framework/'s otherwise, as the include paths find it.
+
+set(rank 0)
+set(folders)
+foreach(layer IN LISTS LAYERS)
+  string(REPLACE "," ";" members "${layer}")
+  foreach(folder IN LISTS members)
+    if(folder STREQUAL ".")
+      set(path framework)
+    else()
+      set(path framework/${folder})
+    endif()
+    set(rank_of_${path} ${rank})
+    list(APPEND folders ${path})
+  endforeach()
+  math(EXPR rank "${rank} + 1")
+endforeach()
+set(rank_of_demo ${rank})
+list(APPEND folders demo)
+
+set(faults 0)
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/framework/*.h ${SOURCE_DIR}/framework/*.cpp
+  ${SOURCE_DIR}/demo/*.h ${SOURCE_DIR}/demo/*.cpp)
+foreach(source IN LISTS sources)
+  get_filename_component(own ${source} DIRECTORY)
+  if(NOT DEFINED rank_of_${own})
+    message(SEND_ERROR "${source}: its folder ${own} is in no layer of framework/CMakeLists.txt")
+    math(EXPR faults "${faults} + 1")
+    continue()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+    get_filename_component(folder ${header} DIRECTORY)
+    if(folder STREQUAL "" AND EXISTS ${SOURCE_DIR}/${own}/${header})
+      set(target ${own})
+    elseif(folder STREQUAL "")
+      set(target framework)
+    else()
+      set(target framework/${folder})
+    endif()
+    if(NOT DEFINED rank_of_${target})
+      # Not one of the framework's folders: a generated or a third party's header.
+      continue()
+    endif()
+    if(NOT target STREQUAL own AND NOT rank_of_${target} LESS rank_of_${own})
+      message(SEND_ERROR "${source} includes \"${header}\", which ${target}, not below ${own}, holds")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+list(LENGTH sources count)
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} includes run against the layers")
+endif()
+message(STATUS "${count} files, every include runs downwards")
