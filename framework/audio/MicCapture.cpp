@@ -1,5 +1,7 @@
 #include "audio/MicCapture.h"
 
+#include "audio/SampleSource.h"
+
 
 #include <windows.h>
 #include <audioclient.h>
@@ -99,9 +101,24 @@ void MicCapture::captureUntilStopped(std::string& reason, std::atomic<int>& star
         result = client.p->GetMixFormat(&format);
     if (SUCCEEDED(result)) {
         step = "starting the recording device";
-        // 100 ms of buffer, filled in periods of the device's own.
-        result = client.p->Initialize(AUDCLNT_SHAREMODE_SHARED, AUDCLNT_STREAMFLAGS_EVENTCALLBACK, 1000000, 0, format,
-                                      nullptr);
+        // Mono floats at the rate music plays at, so that a bin of the spectrum is the same
+        // frequency for every input, converted by the system where it can; else the device's own
+        // format. 100 ms of buffer, filled in periods of the device's own.
+        WAVEFORMATEX wanted = {};
+        wanted.wFormatTag = WAVE_FORMAT_IEEE_FLOAT;
+        wanted.nChannels = 1;
+        wanted.nSamplesPerSec = audioSampleRate;
+        wanted.wBitsPerSample = 32;
+        wanted.nBlockAlign = 4;
+        wanted.nAvgBytesPerSec = wanted.nSamplesPerSec * wanted.nBlockAlign;
+        const DWORD convert = AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM | AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY;
+        if (SUCCEEDED(client.p->Initialize(AUDCLNT_SHAREMODE_SHARED, AUDCLNT_STREAMFLAGS_EVENTCALLBACK | convert, 1000000,
+                                           0, &wanted, nullptr))) {
+            *format = wanted;
+        } else {
+            result = client.p->Initialize(AUDCLNT_SHAREMODE_SHARED, AUDCLNT_STREAMFLAGS_EVENTCALLBACK, 1000000, 0, format,
+                                          nullptr);
+        }
     }
     if (SUCCEEDED(result))
         result = client.p->SetEventHandle(ready);

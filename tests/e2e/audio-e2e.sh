@@ -239,4 +239,41 @@ case $1 in
     rendered
     [ "$(peak_bin "$run_dir/cut/frame-00060.png")" = 46 ] || fail "the file cut short does not play"
     ;;
+  mic-in-window)
+    # The default recording device is ALSA's file plugin reading a 1 kHz tone: the window turns
+    # green once the spectrum peaks in bin 46 and is quiet far from it. A folder of the test's
+    # own as HOME holds the configuration, with no system change.
+    new_run_folder
+    ffmpeg -loglevel error -y -f lavfi -i "sine=frequency=1000:sample_rate=44100:duration=120" -af volume=4 \
+      -f s16le -ac 1 "$run_dir/tone.raw"
+    cat >"$run_dir/.asoundrc" <<ALSA
+pcm.!default { type asym playback.pcm "null" capture.pcm "mic" }
+pcm.mic {
+  type plug
+  slave { pcm { type file slave { pcm "null" } file "/dev/null" infile "$run_dir/tone.raw" format "raw" }
+          format S16_LE rate 44100 channels 1 }
+}
+ALSA
+    printf 'void mainImage(out vec4 O, in vec2 U) { float peak = texelFetch(iChannel0, ivec2(46, 0), 0).r; float far = texelFetch(iChannel0, ivec2(300, 0), 0).r; O = peak > 0.8 && far < 0.2 && iChannelTime[0] == 0.0 ? vec4(0, 1, 0, 1) : vec4(0, 0, 1, 1); }' \
+      >"$run_dir/mic.frag"
+    parvane_start "$run_dir" HOME="$run_dir" -- --channel0 mic mic.frag
+    wait_for_window
+    wait_for_area "$client" "$green"
+    hold_keys Escape
+    expect_exit_code 0
+    ! grep -q "Microphone" "$session_work/parvane.log" || fail "a line about the microphone: $(cat "$session_work/parvane.log")"
+    ;;
+  mic-no-device)
+    # Without a recording device: one line, and the stand-in (channel time 10 + t).
+    new_run_folder
+    printf 'void mainImage(out vec4 O, in vec2 U) { O = abs(iChannelTime[0] - 10.0 - iTime) < 1e-3 ? vec4(0, 1, 0, 1) : vec4(0, 0, 1, 1); }' \
+      >"$run_dir/mic.frag"
+    parvane_start "$run_dir" HOME="$run_dir" -- --channel0 mic mic.frag
+    wait_for_window
+    wait_for_area "$client" "$green"
+    hold_keys Escape
+    expect_exit_code 0
+    grep -q "^Microphone: there is no recording device; the channel reads the playground's stand-in for a sound.$" \
+      "$session_work/parvane.log" || fail "no line for the missing device: $(cat "$session_work/parvane.log")"
+    ;;
 esac
