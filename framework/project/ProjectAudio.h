@@ -4,7 +4,7 @@
 #include "audio/AudioTrack.h"
 #include "audio/MicCapture.h"
 #include "audio/SampleSource.h"
-#include "channels/AudioTexture.h"
+#include "project/AudioTexture.h"
 #include "channels/TextureSources.h"
 #include "base/ShaderProject.h"
 

@@ -1,4 +1,4 @@
-#include "channels/AudioTexture.h"
+#include "project/AudioTexture.h"
 
 #include "gl/GLErrors.h"
 
