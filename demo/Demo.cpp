@@ -1,11 +1,14 @@
 #include "Demo.h"
 
+#include "audio/MixToFile.h"
+#include "audio/WaveFile.h"
 #include "base/ErrorStream.h"
 #include "capture/RenderToFiles.h"
 #include "channels/CommandLineChannel.h"
 #include "gl/GLFunctions.h"
 #include "input/Input.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -42,7 +45,8 @@ const char* const Demo::keys = "  Esc                     quit\n"
                                "  Ctrl+Space              pause and resume, also while a shader reads the keyboard\n"
                                "  Ctrl+Backspace          restart, also while a shader reads the keyboard\n"
                                "                          (which then has Space and Backspace for itself)\n"
-                               "  F12                     save a screenshot in Screenshots\\\n";
+                               "  F12                     save a screenshot in Screenshots\\\n"
+                               "  Ctrl+M                  mute and unmute the sound\n";
 
 Demo::Demo(const CommandLine& options)
     : GL3Application("OpenGL 3 - Parvane"),
@@ -51,7 +55,9 @@ Demo::Demo(const CommandLine& options)
       title(windowTitle),
       shaders(shaderFilesFor(options), options.mediaFolders, title),
       screenshots("Screenshots", "Parvane", title),
-      screenshotWanted(false)
+      screenshotWanted(false),
+      audio(mixer, [](const std::string& line) { writeErrorStream(line + "\n"); }),
+      muted(options.mute)
 {
     // What update() takes for the program never reaches a shader that reads the keyboard.
     keyEvents.reserve(VK_ESCAPE);
@@ -59,6 +65,9 @@ Demo::Demo(const CommandLine& options)
     keyEvents.reserve(VK_RETURN, KeyEvents::altModifier);
     keyEvents.reserve(VK_SPACE, KeyEvents::controlModifier);
     keyEvents.reserve(VK_BACK, KeyEvents::controlModifier);
+    keyEvents.reserve('M', KeyEvents::controlModifier);
+    title.setMuted(muted);
+    audio.setMuted(muted);
 }
 
 void Demo::init(int, char**)
@@ -71,9 +80,15 @@ void Demo::init(int, char**)
         throw std::runtime_error(error);
     passes.setKeyboard(keyboardTexture.channel());
     // The passes follow the programs and textures, at start-up and after every save that loads.
-    shaders.onProgramChanged = [this](const ShaderProject& project, PassPrograms& programs) {
+    mixer.add(sound.source());
+    shaders.onProgramChanged = [this, watch](const ShaderProject& project, PassPrograms& programs) {
         const std::string unset = passes.use(project, programs, shaders.textures(), &shaders.audio());
         shaderReadsKeyboard = passes.readsKeyboard();
+        // The device is opened for the first project that sounds, and kept.
+        sound.use(project, programs, shaders.textures());
+        playMusic();
+        if (watch && (sound.playing() || !music.empty()))
+            audio.start();
         return unset;
     };
     // Frames rendered to files are the same on every run: no recording device.
@@ -92,15 +107,45 @@ void Demo::init(int, char**)
     }
 }
 
+void Demo::playMusic()
+{
+    const std::vector<std::shared_ptr<SampleSource>>& tracks = shaders.audio().music();
+    if (tracks == music)
+        return;
+    for (const std::shared_ptr<SampleSource>& track : music)
+        mixer.remove(track);
+    music = tracks;
+    for (const std::shared_ptr<SampleSource>& track : music)
+        mixer.add(track);
+}
+
+void Demo::followProgramTime()
+{
+    const ProgramClock& clock = inputs.clock();
+    audio.follow(std::llround(static_cast<double>(clock.time()) * audioSampleRate), isActive && !clock.paused());
+}
+
+LRESULT Demo::msgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Time stands still while the window is inactive, and so is the sound.
+    if (message == WM_ACTIVATE)
+        followProgramTime();
+    return GL3Application::msgProc(hwnd, message, wParam, lParam);
+}
+
 void Demo::render()
 {
+    // The sound pass's next rows, in a twenty-fifth of the frame's time, before the frame.
+    followProgramTime();
+    const std::int64_t heard = std::llround(static_cast<double>(inputs.clock().time()) * audioSampleRate);
+    sound.renderAhead(heard, 0.04 * averageFrameTime);
+
     // The client size changes with full screen: the passes follow it every frame.
     std::string error;
     if (!passes.resize(windowWidth, windowHeight, error))
         throw std::runtime_error(error);
     keyboardTexture.upload();
-    const ProgramClock& clock = inputs.clock();
-    shaders.audio().update(clock.sampleAt(AudioTrack::rate), clock.seconds(), false);
+    shaders.audio().update(heard, inputs.clock().time(), false);
     passes.draw(inputs.nextLiveFrame(windowWidth, windowHeight, averageFrameTime, passes.wantsDate()));
     keyboardTexture.frameDrawn();
 
@@ -118,6 +163,11 @@ int Demo::mainLoop()
     const RenderJob job = {options.renderFrames, options.renderWidth, options.renderHeight, options.renderFolder,
                            options.renderOverwrite, errorStreamIsConsole()};
     inputs.setOffscreenRate(options.renderRate);
+    if (!options.soundFile.empty()) {
+        const int written = renderSound();
+        if (written != 0)
+            return written;
+    }
     std::string error;
     if (!passes.resize(job.width, job.height, error)) {
         writeErrorStream(error + "\n");
@@ -126,7 +176,7 @@ int Demo::mainLoop()
     // Frame n hears the sample of program time n x D/N, exactly.
     const FrameRate rate = options.renderRate;
     const auto sampleOf = [&](int n) {
-        return (2 * static_cast<std::int64_t>(n) * rate.seconds * AudioTrack::rate + rate.frames) / (2 * rate.frames);
+        return (2 * static_cast<std::int64_t>(n) * rate.seconds * audioSampleRate + rate.frames) / (2 * rate.frames);
     };
     return renderToFiles(
         job,
@@ -137,14 +187,43 @@ int Demo::mainLoop()
         writeErrorStream);
 }
 
+// The sound of the frames to render, written before the frames so that a reader of the frames
+// (ffmpeg on a pipe) finds the file whole when it opens it.
+int Demo::renderSound()
+{
+    const std::int64_t frames = soundFramesOf(options.renderFrames, options.renderRate);
+    WaveFile file;
+    std::string error;
+    if (!file.create(options.soundFile, frames, error)) {
+        writeErrorStream(error + "\n");
+        return 2;
+    }
+    if (!sound.playing() && music.empty())
+        writeErrorStream("Sound: there is no sound pass; \"" + options.soundFile + "\" holds silence\n");
+    // Music as it is decoded: the whole span first, so that every run writes the same file.
+    shaders.audio().waitForDecoding(frames);
+    if (!sound.renderSpan(frames, error) || !mixToFile(mixer, frames, file, error)) {
+        writeErrorStream(error + "\n");
+        return 1;
+    }
+    return 0;
+}
+
 void Demo::shutdown()
 {
+    // Every audio object released, so that the device's stream ends whole.
+    audio.stop();
+    const std::int64_t missed = mixer.takeMissed();
+    if (missed > 0)
+        writeErrorStream("Sound: " + std::to_string(missed) +
+                         " samples were not made in time and played as silence\n");
     // Before run() stops GDI+, which the writing needs.
     screenshots.finish();
     // Without a context (its creation failed) there is nothing to stop using.
     if (wglGetCurrentContext() != nullptr)
         glUseProgram(0);
     passes.release();
+    sound.release();
     keyboardTexture.release();
     shaders.release();
 }
@@ -161,6 +240,11 @@ void Demo::update(float)
         clock.togglePause();
     if (clockKeys && keyboard.keyPressed(VK_BACK))
         clock.restart();
+    if (keyboard.keyDown(VK_CONTROL) && keyboard.keyPressed('M')) {
+        muted = !muted;
+        audio.setMuted(muted);
+        title.setMuted(muted);
+    }
     if (keyboard.keyPressed(VK_F12))
         screenshotWanted = true;
     if (keyboard.keyPressed(VK_ESCAPE)) {

@@ -2,21 +2,25 @@
 
 #include "CommandLine.h"
 #include "GL3Application.h"
+#include "audio/AudioOutput.h"
+#include "audio/Mixer.h"
 #include "base/WaitSourceList.h"
 #include "base/WindowTitle.h"
 #include "capture/Screenshots.h"
 #include "channels/KeyboardTexture.h"
 #include "project/PassChain.h"
 #include "project/ReloadingProgram.h"
+#include "project/SoundPass.h"
 #include "shaders/ShaderInputs.h"
 
 // The Parvane demonstration: one quad over the whole client area, drawn with the shaders of
 // Content\Shaders (or those named on the command line, or the passes of a project), so that the
 // fragment shader paints every pixel. Alt+Enter toggles full screen; Esc quits; Space pauses
 // program time, Backspace restarts it (Ctrl+Space and Ctrl+Backspace, too, and only these while a
-// shader reads the keyboard); F12 saves a screenshot. A shader saved while the program runs is
-// drawn from then on. With --render, the frames are drawn offscreen into PNG files (or as raw
-// frames on standard output) instead, and no window is shown.
+// shader reads the keyboard); F12 saves a screenshot; Ctrl+M mutes the sound. A shader saved
+// while the program runs is drawn from then on. A project's sound pass plays through the audio
+// device. With --render, the frames are drawn offscreen into PNG files (or as raw frames on
+// standard output) instead, and no window is shown; --sound writes their sound beside them.
 class Demo : public tovrel::GL3Application {
 public:
     explicit Demo(const tovrel::CommandLine& options = tovrel::CommandLine());
@@ -34,11 +38,18 @@ protected:
     void shutdown() override;
     void update(float step) override;
     int mainLoop() override;
+    LRESULT msgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // The program time that the clock keys pause and restart.
     tovrel::ProgramClock& programClock() { return inputs.clock(); }
 
 private:
+    // Tells the audio output where program time stands.
+    void followProgramTime();
+    // Puts the project's music tracks in the mix in place of those before.
+    void playMusic();
+    int renderSound();
+
     const tovrel::CommandLine options;
     tovrel::WindowTitle title;
     tovrel::ReloadingProgram shaders;
@@ -48,4 +59,9 @@ private:
     tovrel::Screenshots screenshots;
     bool screenshotWanted;
     tovrel::WaitSourceList waitSources;
+    tovrel::SoundPass sound;
+    tovrel::Mixer mixer;
+    std::vector<std::shared_ptr<tovrel::SampleSource>> music; // in the mixer
+    tovrel::AudioOutput audio;
+    bool muted;
 };

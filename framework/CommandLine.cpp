@@ -84,6 +84,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
     const char* size = nullptr;
     const char* folder = nullptr;
     const char* rate = nullptr;
+    const char* sound = nullptr;
     bool overwrite = false;
     bool optionsEnded = false;
 
@@ -130,10 +131,15 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
             overwrite = true;
             continue;
         }
+        if (std::strcmp(argument, "--mute") == 0) {
+            result.mute = true;
+            continue;
+        }
         const char** value = std::strcmp(argument, "--render") == 0 ? &renderCount
                              : std::strcmp(argument, "--size") == 0 ? &size
                              : std::strcmp(argument, "--out") == 0  ? &folder
                              : std::strcmp(argument, "--fps") == 0  ? &rate
+                             : std::strcmp(argument, "--sound") == 0 ? &sound
                                                                     : nullptr;
         if (value == nullptr) {
             error = "unknown option " + quoted(argument);
@@ -173,10 +179,16 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
             error = "--fps takes frames per second from 1 to 1000, N or N/D (30000/1001), not " + quoted(rate);
             return false;
         }
-    } else if (size != nullptr || folder != nullptr || overwrite || rate != nullptr) {
+        if (sound != nullptr && *sound == '\0') {
+            error = "--sound needs a file";
+            return false;
+        }
+        result.soundFile = sound != nullptr ? sound : "";
+    } else if (size != nullptr || folder != nullptr || overwrite || rate != nullptr || sound != nullptr) {
         error = std::string(size != nullptr     ? "--size"
                             : folder != nullptr ? "--out"
                             : overwrite         ? "--overwrite"
+                            : sound != nullptr  ? "--sound"
                                                 : "--fps") +
                 " goes with --render";
         return false;
@@ -216,7 +228,8 @@ to 1, in the input vec2 PositionNDC (one without it must place them itself, from
 fragment shader without a #version may be written for the web playgrounds: one with
 mainImage(out vec4, in vec2) and no main, or one in the WebGL 1 form (gl_FragColor, texture2D,
 varying). A FRAGMENT path ending in .json is a playground project (a JSON export of its passes:
-Buffer A to D, Common, Cube A, Image), given without a VERTEX. Saving a shader, a project, a pass
+Buffer A to D, Common, Cube A, Image, Sound), given without a VERTEX. A Sound pass,
+vec2 mainSound(int samp, float time), plays through the default audio device. Saving a shader, a project, a pass
 file or a texture while the program runs reloads it.
 
 Options:
@@ -230,6 +243,10 @@ Options:
   --overwrite             remove the frame-*.png files in FOLDER first (with --render)
   --fps N, --fps N/D      frames per second of program time (with --render): frame n shows
                           n x D/N s; 60 unless given, 30000/1001 for NTSC, from 1 to 1000
+  --sound FILE.wav        also write the sound of the rendered span (with --render): 16-bit
+                          stereo PCM at 44,100 Hz, silence for a project without a sound pass;
+                          ffmpeg ... -i - -i FILE.wav out.mp4 muxes it with the frames
+  --mute                  start with the sound muted (Ctrl+M mutes and unmutes)
   --channel0 SOURCE       what iChannel0 of a fragment shader reads (--channel1 to --channel3
                           likewise; a project names its own): an image file (PNG, JPEG, BMP,
                           GIF; mipmapped, repeated, flipped so its bottom row is at y 0),
@@ -261,6 +278,10 @@ In the mainImage form and in a project's passes, also:
   vec3  iChannelResolution[4]  each channel's size in texels
   float iChannelTime[4]        0
   float iSampleRate            44100
+A project's Sound pass gets, in place of the picture's inputs:
+  float iTimeOffset, int iSampleOffset   where the block of 512 x 512 samples being made starts
+  vec4  iDate (0, 0, 0, iTimeOffset), float iSampleRate, iChannelResolution[4], iChannelTime[4]
+  and iChannel0 to iChannel3 for its texture, cube map and volume inputs
 )";
     return usage;
 }

@@ -33,6 +33,11 @@ struct CommandLine {
     bool renderOverwrite = false;
     // --fps N or --fps N/D (with --render): the rate that program time advances by per frame.
     FrameRate renderRate;
+    // --sound FILE (with --render): the sound of the rendered frames' span as a WAV file; empty
+    // when not given.
+    std::string soundFile;
+    // --mute: the sound starts muted.
+    bool mute = false;
 
     // --channel0 SOURCE to --channel3 SOURCE: what a fragment shader alone reads on iChannel0 to
     // iChannel3 (channels/CommandLineChannel.h); empty when not given.
@@ -46,7 +51,7 @@ struct CommandLine {
 
 // Parses the arguments after the program's name (argv[1] on). False, with a one-line message in
 // `error`, for an unknown option, an option without its value, a third path, and render options
-// that are malformed or incomplete, a vertex shader or a --channelN given with a project, and the
+// that are malformed or incomplete (--sound without --render among them), a vertex shader or a --channelN given with a project, and the
 // same --channelN given twice.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, std::string& error);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SampleSource.h"
+#include "audio/SampleSource.h"
 
 #include <cstdint>
 #include <memory>

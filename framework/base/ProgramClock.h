@@ -2,7 +2,6 @@
 
 #include "base/FixedStep.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace tovrel {
@@ -37,10 +36,6 @@ public:
 
     bool paused() const { return paused_; }
     float time() const { return static_cast<float>(static_cast<double>(steps_) * updateStep); }
-    // The sample of program time in a sound of `rate` samples a second: round(time x rate), with
-    // the time in double precision, so that hours of it stay exact to the sample.
-    std::int64_t sampleAt(int rate) const { return std::llround(static_cast<double>(steps_) * updateStep * rate); }
-    double seconds() const { return static_cast<double>(steps_) * updateStep; }
 
     // Called once for every frame drawn.
     Frame nextFrame()

@@ -21,6 +21,14 @@ void WindowTitle::setError(const std::string& status)
     changed_ = true;
 }
 
+void WindowTitle::setMuted(bool muted)
+{
+    if (muted == muted_)
+        return;
+    muted_ = muted;
+    changed_ = true;
+}
+
 void WindowTitle::showNotice(const std::string& status)
 {
     notice_ = status;
@@ -54,6 +62,8 @@ void WindowTitle::refresh(HWND window)
     changed_ = false;
 
     std::string text = title_;
+    if (muted_)
+        text += " - muted";
     if (!error_.empty())
         text += error_;
     else if (noticeShown_)

@@ -25,6 +25,8 @@ public:
     // `status` follows the title (" - Parvane.frag(12): ..."); empty clears the error.
     void setError(const std::string& status);
     void showNotice(const std::string& status);
+    // While set, " - muted" follows the program's own title, ahead of any status.
+    void setMuted(bool muted);
 
     // Gives the window the title it should show now; the window's text is set only when that
     // changed, so calling this every frame costs a comparison.
@@ -48,6 +50,7 @@ private:
     std::string notice_;
     DWORD noticeStart_ = 0;
     bool noticeShown_ = false;
+    bool muted_ = false;
     bool changed_ = true;
 };
 

@@ -181,6 +181,13 @@ void ProjectAudio::update(std::int64_t position, double time, bool exact)
     }
 }
 
+void ProjectAudio::waitForDecoding(std::int64_t frames) const
+{
+    for (const std::unique_ptr<Source>& source : sources_)
+        if (source->track)
+            source->track->waitFor(frames - 1);
+}
+
 const AudioChannel* ProjectAudio::find(std::size_t pass, int channel) const
 {
     for (const Input& input : inputs_)

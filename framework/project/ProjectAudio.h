@@ -55,6 +55,9 @@ public:
     // The channel of `channel` of the pass at `pass` in the project's passes; null when that
     // channel is not one of these inputs. It stays where it is until the next load or release.
     const AudioChannel* find(std::size_t pass, int channel) const;
+    // Waits until every music track is decoded up to `frames` frames, or to its end: before the
+    // music of a span is mixed into a file.
+    void waitForDecoding(std::int64_t frames) const;
     // The music tracks as sources of sound, for whoever plays them (a Mixer): one for each file.
     // They hold their tracks, so that a source still playing outlives a release.
     const std::vector<std::shared_ptr<SampleSource>>& music() const { return music_; }

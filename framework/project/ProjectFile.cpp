@@ -307,6 +307,8 @@ private:
             pass.name = "Cube A";
             break;
         case PassType::sound:
+            if (++sounds > 1)
+                throw ProjectFault(place, "a second sound pass");
             pass.name = "Sound";
             break;
         }
@@ -319,11 +321,6 @@ private:
 
     void readInputs(const Json& json, ProjectPass& pass)
     {
-        // Nothing of a sound pass is played, so nothing of it needs saying but that.
-        if (pass.type == PassType::sound) {
-            add("Sound: not played; the other passes run");
-            return;
-        }
         const Json* inputs = optionalArray(json, "inputs", pass.name);
         if (inputs == nullptr)
             return;
@@ -335,6 +332,8 @@ private:
                 throw ProjectFault(place, "given twice");
             used[input.channel] = true;
             pass.inputs.push_back(input);
+            if (pass.type == PassType::sound)
+                keepSoundInput(pass.inputs.back(), place);
             warnAbout(pass.inputs.back(), place);
         }
     }
@@ -390,6 +389,18 @@ private:
         return input;
     }
 
+    // A sound pass renders ahead of the frames, so what changes from frame to frame (a buffer,
+    // Cube A, the keyboard) is not read there: such a channel reads as empty.
+    void keepSoundInput(ChannelInput& input, const std::string& place)
+    {
+        if (input.kind == ChannelKind::texture || input.kind == ChannelKind::cubemap ||
+            input.kind == ChannelKind::volume || input.kind == ChannelKind::unplayed)
+            return;
+        add(place + ": " + input.kindName + " is not read by a sound pass; the channel reads as empty");
+        input.kind = ChannelKind::none;
+        input.buffer = -1;
+    }
+
     void warnAbout(const ChannelInput& input, const std::string& place)
     {
         if (input.kind == ChannelKind::unplayed)
@@ -408,6 +419,7 @@ private:
     int images = 0;
     int buffers = 0;
     int commons = 0;
+    int sounds = 0;
 };
 
 // The text parsed, or a fault with the line and column of a syntax error.

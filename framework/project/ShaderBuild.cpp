@@ -66,6 +66,7 @@ PassSource passSource(const ShaderProject& project, const ProjectPass& pass)
     PassSource source;
     source.kind = pass.type == PassType::buffer    ? PassSource::Kind::buffer
                   : pass.type == PassType::cubemap ? PassSource::Kind::cubemap
+                  : pass.type == PassType::sound   ? PassSource::Kind::sound
                                                    : PassSource::Kind::image;
     if (const ProjectPass* common = commonPass(project))
         source.common = common->code;
@@ -202,6 +203,20 @@ std::vector<std::size_t> drawnPasses(const ShaderProject& project)
     return order;
 }
 
+const ProjectPass* soundPass(const ShaderProject& project)
+{
+    for (const ProjectPass& pass : project.passes)
+        if (pass.type == PassType::sound)
+            return &pass;
+    return nullptr;
+}
+
+GLSLProgram* soundProgram(const ShaderProject& project, PassPrograms& programs)
+{
+    return soundPass(project) != nullptr && programs.size() > drawnPasses(project).size() ? programs.back().get()
+                                                                                          : nullptr;
+}
+
 bool buildShaderPrograms(const ShaderFiles& files, const ShaderTexts& texts, PassPrograms& programs,
                          ShaderBuildFailure& failure)
 {
@@ -209,7 +224,10 @@ bool buildShaderPrograms(const ShaderFiles& files, const ShaderTexts& texts, Pas
     const char* shadingLanguage = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
     const int version = preludeVersion(shadingLanguage);
     PassPrograms built;
-    for (std::size_t index : drawnPasses(texts.project)) {
+    std::vector<std::size_t> order = drawnPasses(texts.project);
+    if (const ProjectPass* sound = soundPass(texts.project))
+        order.push_back(static_cast<std::size_t>(sound - texts.project.passes.data()));
+    for (std::size_t index : order) {
         const ProjectPass& pass = texts.project.passes[index];
         built.emplace_back(new GLSLProgram);
         // The programs built so far go with `built`.

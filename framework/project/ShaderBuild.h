@@ -33,7 +33,8 @@ struct ShaderTexts {
 };
 
 // The programs of a project, one for each pass that draws, in the order they draw each frame:
-// the buffers in the project's order, then Cube A, then Image.
+// the buffers in the project's order, then Cube A, then Image; then the sound pass's, when the
+// project has one (soundProgram).
 typedef std::vector<std::unique_ptr<GLSLProgram>> PassPrograms;
 
 // The vertex input that every program takes the quad's corners from, at this location.
@@ -61,7 +62,12 @@ bool readShaderFiles(const ShaderFiles& files, ShaderTexts& texts, ShaderBuildFa
 // The indices in `project.passes` of the passes that draw, in the order they draw.
 std::vector<std::size_t> drawnPasses(const ShaderProject& project);
 
-// Compiles and links a program for every pass that `drawnPasses` gives, into `programs`: a
+// The project's sound pass, or null when it has none.
+const ProjectPass* soundPass(const ShaderProject& project);
+// The sound pass's program among `programs` (built for `project`), or null.
+GLSLProgram* soundProgram(const ShaderProject& project, PassPrograms& programs);
+
+// Compiles and links a program for every pass that `drawnPasses` gives, and the sound pass, into `programs`: a
 // fragment shader alone prepared for the current context's shading language (a web playground's
 // shader is wrapped), a project's pass wrapped by its kind with Common's code; with no vertex file
 // the built-in vertex shader of the same #version. A vertex file loses a leading byte order mark,

@@ -32,6 +32,17 @@ uniform float iSampleRate;
 #define HW_PERFORMANCE 1
 )";
 
+// What a sound pass sees: no picture's inputs (iTime, iResolution, iFrame, iMouse), but where its
+// block of samples starts.
+const char* const soundUniforms = R"(uniform float iTimeOffset;
+uniform int iSampleOffset;
+uniform vec4 iDate;
+uniform float iSampleRate;
+uniform vec3 iChannelResolution[4];
+uniform float iChannelTime[4];
+#define HW_PERFORMANCE 1
+)";
+
 const char* const samplerNames[] = {"sampler2D", "samplerCube", "sampler3D"};
 
 // The four channels' declarations, each of the sampler type of what it holds.
@@ -324,6 +335,19 @@ std::string passMain(PassSource::Kind kind)
         return mainWith("    mainImage(colour, gl_FragCoord.xy);\n", "vec4(colour.rgb, 1.0)");
     case PassSource::Kind::buffer:
         break;
+    case PassSource::Kind::sound:
+        // Each pixel of the 512-wide block is a sample, written as two 16-bit values split into
+        // bytes: the low byte of left in red, its high byte in green, right in blue and alpha.
+        return std::string("\nvoid main()\n"
+                           "{\n"
+                           "    float t = iTimeOffset + ((gl_FragCoord.x-0.5) + (gl_FragCoord.y-0.5)*512.0)/iSampleRate;\n"
+                           "    int   s = iSampleOffset + int(gl_FragCoord.y-0.2)*512 + int(gl_FragCoord.x-0.2);\n"
+                           "    vec2 y = mainSound(s, t);\n"
+                           "    vec2 v = floor((0.5+0.5*y)*65536.0);\n"
+                           "    vec2 vl = mod(v,256.0)/255.0;\n"
+                           "    vec2 vh = floor(v/256.0)/255.0;\n"
+                           "    ") +
+               outputName + " = vec4(vl.x,vh.x,vl.y,vh.y);\n}\n";
     case PassSource::Kind::cubemap:
         // The direction through the pixel's centre, across the face from its corners.
         return "\nuniform vec3 " + face + "[4];" +
@@ -391,7 +415,8 @@ std::string preparePassShader(const PassSource& pass, int version)
     // The #extension lines of Common and of the pass go above everything inserted.
     const LeadingExtensions common = takeLeadingExtensions(pass.common);
     const LeadingExtensions code = takeLeadingExtensions(pass.code);
-    std::string prepared = versionLine(version) + common.directives + code.directives + playgroundUniforms +
+    const char* uniforms = pass.kind == PassSource::Kind::sound ? soundUniforms : playgroundUniforms;
+    std::string prepared = versionLine(version) + common.directives + code.directives + uniforms +
                            channelDeclarations(pass.channels) + "out vec4 " + outputName + ";\n";
     if (!pass.common.empty())
         prepared += lineSet(version, commonFirstLine(pass)) + zeroInitialiseLocals(common.rest, {}) + "\n";

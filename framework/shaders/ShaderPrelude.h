@@ -48,6 +48,7 @@ struct PassSource {
         image,   // mainImage; alpha written as 1
         buffer,  // mainImage; all four channels kept
         cubemap, // mainCubemap, for one face at a time
+        sound,   // vec2 mainSound(int samp, float time), a pixel a sample (SoundBlock.h)
     };
     Kind kind = Kind::image;
     std::string common; // empty when the project has no Common pass

@@ -1,0 +1,274 @@
+#include "audio/AudioOutput.h"
+
+#include "audio/SampleSource.h"
+
+#include <audioclient.h>
+#include <mmdeviceapi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace tovrel {
+
+namespace {
+
+// A jump in program time of more than a frame's worth is followed at once.
+constexpr std::int64_t jumpFrames = audioSampleRate / 60;
+// The device's buffer: a few of its 10 ms periods.
+constexpr REFERENCE_TIME bufferDuration = 300000; // 30 ms in 100 ns units
+// Program time runs on between two frames by the clock, at most this long (a slow frame).
+constexpr double maxExtrapolation = 0.25;
+
+std::string hresultText(HRESULT result)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(result));
+    return text;
+}
+
+template <typename T> void releaseCom(T*& object)
+{
+    if (object != nullptr)
+        object->Release();
+    object = nullptr;
+}
+
+// Signals an event when the default output device for the console role changes, on the system's
+// thread that sends the notification.
+class DefaultDeviceWatch : public IMMNotificationClient {
+public:
+    explicit DefaultDeviceWatch(HANDLE changed) : changed(changed) {}
+
+    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references); }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        // Owned by AudioOutput's thread, which unregisters it before it goes: never deleted here.
+        return InterlockedDecrement(&references);
+    }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
+    {
+        if (id == __uuidof(IUnknown) || id == __uuidof(IMMNotificationClient)) {
+            *object = static_cast<IMMNotificationClient*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    HRESULT STDMETHODCALLTYPE OnDefaultDeviceChanged(EDataFlow flow, ERole role, LPCWSTR) override
+    {
+        if (flow == eRender && role == eConsole)
+            SetEvent(changed);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnDeviceStateChanged(LPCWSTR, DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnDeviceAdded(LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnDeviceRemoved(LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnPropertyValueChanged(LPCWSTR, const PROPERTYKEY) override { return S_OK; }
+
+private:
+    HANDLE changed;
+    LONG references = 1;
+};
+
+} // namespace
+
+AudioOutput::AudioOutput(Mixer& mixer, Report report) : mixer(mixer), report(std::move(report))
+{
+    QueryPerformanceFrequency(&frequency);
+}
+
+AudioOutput::~AudioOutput()
+{
+    stop();
+}
+
+void AudioOutput::start()
+{
+    if (thread.joinable())
+        return;
+    stopEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (stopEvent == nullptr) {
+        report("Sound: cannot start the audio output; the picture goes on without sound");
+        return;
+    }
+    thread = std::thread([this] { play(); });
+}
+
+void AudioOutput::stop()
+{
+    if (!thread.joinable())
+        return;
+    SetEvent(stopEvent);
+    thread.join();
+    CloseHandle(stopEvent);
+    stopEvent = nullptr;
+}
+
+void AudioOutput::follow(std::int64_t sample, bool running)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    position.sample = sample;
+    position.running = running;
+    QueryPerformanceCounter(&position.stamp);
+}
+
+void AudioOutput::setMuted(bool muted)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    position.muted = muted;
+}
+
+AudioOutput::Position AudioOutput::expected(int ahead) const
+{
+    Position now;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        now = position;
+    }
+    if (!now.running)
+        return now;
+    LARGE_INTEGER time;
+    QueryPerformanceCounter(&time);
+    double since = static_cast<double>(time.QuadPart - now.stamp.QuadPart) / static_cast<double>(frequency.QuadPart);
+    since = since < maxExtrapolation ? since : maxExtrapolation;
+    now.sample += static_cast<std::int64_t>(std::llround(since * audioSampleRate)) + ahead;
+    return now;
+}
+
+void AudioOutput::fill(std::int16_t* frames, int count, int ahead)
+{
+    const Position now = expected(ahead);
+    if (!now.running) {
+        std::fill(frames, frames + count * audioChannels, std::int16_t(0));
+        next = now.sample;
+        return;
+    }
+    if (next - now.sample > jumpFrames || now.sample - next > jumpFrames)
+        next = now.sample;
+    if (now.muted)
+        std::fill(frames, frames + count * audioChannels, std::int16_t(0));
+    else
+        mixer.mix(next, count, frames);
+    next += count;
+}
+
+void AudioOutput::play()
+{
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+    IMMDeviceEnumerator* enumerator = nullptr;
+    const HRESULT made = CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL,
+                                          __uuidof(IMMDeviceEnumerator), reinterpret_cast<void**>(&enumerator));
+    HANDLE defaultChanged = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (FAILED(made) || defaultChanged == nullptr) {
+        report("Sound: no audio output on this system (" + hresultText(made) +
+               "); the picture goes on without sound");
+    } else {
+        DefaultDeviceWatch watch(defaultChanged);
+        const bool watching = SUCCEEDED(enumerator->RegisterEndpointNotificationCallback(&watch));
+        while (playOn(enumerator, defaultChanged)) {
+            // Until a new default device comes, or the end.
+            const HANDLE events[2] = {stopEvent, defaultChanged};
+            if (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0)
+                break;
+        }
+        if (watching)
+            enumerator->UnregisterEndpointNotificationCallback(&watch);
+    }
+    releaseCom(enumerator);
+    if (defaultChanged != nullptr)
+        CloseHandle(defaultChanged);
+    if (com)
+        CoUninitialize();
+}
+
+bool AudioOutput::playOn(void* enumeratorObject, HANDLE defaultChanged)
+{
+    IMMDeviceEnumerator* enumerator = static_cast<IMMDeviceEnumerator*>(enumeratorObject);
+    IMMDevice* device = nullptr;
+    IAudioClient* client = nullptr;
+    IAudioRenderClient* render = nullptr;
+    HANDLE bufferReady = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    bool goOn = true;
+
+    WAVEFORMATEX format = {};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = audioChannels;
+    format.nSamplesPerSec = audioSampleRate;
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = audioChannels * 2;
+    format.nAvgBytesPerSec = audioSampleRate * format.nBlockAlign;
+
+    HRESULT result = enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &device);
+    const char* step = "no audio device";
+    if (SUCCEEDED(result)) {
+        step = "the audio device cannot be opened";
+        result = device->Activate(__uuidof(IAudioClient), CLSCTX_ALL, nullptr, reinterpret_cast<void**>(&client));
+    }
+    if (SUCCEEDED(result)) {
+        // The system converts 44,100 Hz 16-bit to the device's own mix format.
+        const DWORD flags = AUDCLNT_STREAMFLAGS_EVENTCALLBACK | AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM |
+                            AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY;
+        step = "the audio device refuses 44,100 Hz 16-bit stereo";
+        result = client->Initialize(AUDCLNT_SHAREMODE_SHARED, flags, bufferDuration, 0, &format, nullptr);
+    }
+    UINT32 bufferFrames = 0;
+    if (SUCCEEDED(result))
+        result = client->SetEventHandle(bufferReady);
+    if (SUCCEEDED(result))
+        result = client->GetBufferSize(&bufferFrames);
+    if (SUCCEEDED(result))
+        result = client->GetService(__uuidof(IAudioRenderClient), reinterpret_cast<void**>(&render));
+    if (SUCCEEDED(result))
+        result = client->Start();
+
+    if (FAILED(result)) {
+        if (!reported)
+            report(std::string("Sound: ") + step + " (" + hresultText(result) + "); the picture goes on without sound");
+        reported = true;
+    } else {
+        if (reported)
+            report("Sound: playing on the default audio device");
+        reported = false;
+        const HANDLE events[3] = {stopEvent, defaultChanged, bufferReady};
+        for (;;) {
+            const DWORD woken = WaitForMultipleObjects(3, events, FALSE, 2000);
+            if (woken == WAIT_OBJECT_0) {
+                goOn = false;
+                break;
+            }
+            // A new default device: this one is let go and the next opened.
+            if (woken == WAIT_OBJECT_0 + 1) {
+                SetEvent(defaultChanged);
+                break;
+            }
+            UINT32 padding = 0;
+            result = client->GetCurrentPadding(&padding);
+            BYTE* data = nullptr;
+            const UINT32 free = bufferFrames - padding;
+            if (SUCCEEDED(result) && free > 0)
+                result = render->GetBuffer(free, &data);
+            if (SUCCEEDED(result) && free > 0) {
+                fill(reinterpret_cast<std::int16_t*>(data), static_cast<int>(free), static_cast<int>(padding));
+                result = render->ReleaseBuffer(free, 0);
+            }
+            if (FAILED(result)) {
+                report("Sound: the audio device went away (" + hresultText(result) +
+                       "); the picture goes on without sound");
+                reported = true;
+                break;
+            }
+        }
+        client->Stop();
+    }
+    releaseCom(render);
+    releaseCom(client);
+    releaseCom(device);
+    if (bufferReady != nullptr)
+        CloseHandle(bufferReady);
+    return goOn;
+}
+
+} // namespace tovrel

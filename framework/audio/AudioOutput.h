@@ -1,0 +1,74 @@
+#pragma once
+
+#include "audio/Mixer.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace tovrel {
+
+// Plays the mixer through Windows' default audio device, in step with program time: WASAPI in
+// shared mode, driven by the device's events, 44,100 Hz 16-bit stereo with the system's own
+// conversion to the device's format, on a thread of its own.
+//
+// The owner says where program time stands (follow) every frame and whenever it stops or goes
+// on: the sample of program time t is round(t x 44100), and the frame written now is the sample
+// that program time will have reached when the device plays it. While time runs the output plays
+// on by the device's clock and jumps only when that is more than a frame (735 samples) away from
+// program time: at a restart, after a pause, across a slow frame. While time stands still (paused,
+// the window inactive) it plays silence, and muted it plays silence while time runs on.
+//
+// No device, or one that goes away while playing, is one line on `report`; the output waits then
+// for a new default device and plays on there, as it follows any change of the default device.
+class AudioOutput {
+public:
+    typedef std::function<void(const std::string& line)> Report;
+
+    AudioOutput(Mixer& mixer, Report report);
+    ~AudioOutput();
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+
+    // Starts the thread that opens the device and plays; does nothing when it runs already.
+    void start();
+    // Stops playing and releases every audio object, so that the device's stream is complete;
+    // calling it again does nothing.
+    void stop();
+
+    // Program time is at `sample` now, and runs on (true) or stands still.
+    void follow(std::int64_t sample, bool running);
+    void setMuted(bool muted);
+
+private:
+    struct Position {
+        std::int64_t sample = 0;
+        bool running = false;
+        LARGE_INTEGER stamp = {};
+        bool muted = false;
+    };
+
+    void play();
+    // Plays on one device until it goes away, the default device changes, or stop is called.
+    // False when stop was called.
+    bool playOn(void* enumerator, HANDLE defaultChanged);
+    // Where program time will be `ahead` frames from now, and whether it runs and is heard.
+    Position expected(int ahead) const;
+    void fill(std::int16_t* frames, int count, int ahead);
+
+    Mixer& mixer;
+    Report report;
+    std::thread thread;
+    HANDLE stopEvent = nullptr;
+    mutable std::mutex lock;
+    Position position;
+    LARGE_INTEGER frequency = {};
+    std::int64_t next = 0; // the sample of the next frame written, on the thread
+    bool reported = false; // whether the missing device has been reported since it was last there
+};
+
+} // namespace tovrel
