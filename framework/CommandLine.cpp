@@ -228,9 +228,9 @@ to 1, in the input vec2 PositionNDC (one without it must place them itself, from
 fragment shader without a #version may be written for the web playgrounds: one with
 mainImage(out vec4, in vec2) and no main, or one in the WebGL 1 form (gl_FragColor, texture2D,
 varying). A FRAGMENT path ending in .json is a playground project (a JSON export of its passes:
-Buffer A to D, Common, Cube A, Image, Sound), given without a VERTEX. A Sound pass,
-vec2 mainSound(int samp, float time), plays through the default audio device. Saving a shader, a project, a pass
-file or a texture while the program runs reloads it.
+Buffer A to D, Common, Cube A, Image, Sound), given without a VERTEX; its Sound pass,
+vec2 mainSound(int samp, float time), plays through the default audio device. Saving a shader,
+a project, a pass file or a texture while the program runs reloads it.
 
 Options:
   --help                  this text

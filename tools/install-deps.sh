@@ -2,8 +2,9 @@
 # Installs what building and running Parvane on Debian needs: the MinGW-w64 i686 cross compiler,
 # 32-bit Wine with Mesa's software OpenGL driver, a virtual X display with a window manager,
 # xdotool and imagemagick for driving and photographing windows, GoogleTest's sources, the
-# nlohmann/json header for reading project files, stb_vorbis for Ogg Vorbis music, and ffmpeg
-# for the tests that make a video or a sound track.
+# nlohmann/json header for reading project files, stb_vorbis for Ogg Vorbis music, ffmpeg for
+# the tests that make a video or a sound track, ALSA for Wine's sound (captured into a file by the
+# sound tests) and Python for reading those files.
 # Quiet and idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -17,6 +18,7 @@ packages=(
   nlohmann-json3-dev
   ffmpeg
   libstb-dev
+  libasound2:i386 python3
 )
 
 missing=()

@@ -47,7 +47,12 @@ bool WaveFile::create(const std::string& name, std::int64_t frames, std::string&
         return false;
     }
     promised = frames;
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(frames * bytesPerFrame);
+    return true;
+}
+
+bool WaveFile::writeHeader(std::string& error)
+{
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(promised * bytesPerFrame);
     std::uint8_t header[44] = {};
     std::memcpy(header, "RIFF", 4);
     put32(header + 4, 36 + dataBytes);
@@ -61,11 +66,14 @@ bool WaveFile::create(const std::string& name, std::int64_t frames, std::string&
     put16(header + 34, 16);
     std::memcpy(header + 36, "data", 4);
     put32(header + 40, dataBytes);
-    return writeBytes(header, sizeof header, error);
+    headerWritten = writeBytes(header, sizeof header, error);
+    return headerWritten;
 }
 
 bool WaveFile::write(const std::int16_t* frames, int count, std::string& error)
 {
+    if (!headerWritten && !writeHeader(error))
+        return false;
     // The file is little-endian, as Windows' processors are.
     if (!writeBytes(frames, static_cast<DWORD>(count) * bytesPerFrame, error))
         return false;
@@ -77,6 +85,8 @@ bool WaveFile::close(std::string& error)
 {
     if (file == INVALID_HANDLE_VALUE)
         return true;
+    if (!headerWritten && !writeHeader(error))
+        return false;
     const bool closed = CloseHandle(file) != 0;
     const DWORD reason = GetLastError();
     file = INVALID_HANDLE_VALUE;

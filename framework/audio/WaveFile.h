@@ -17,8 +17,8 @@ public:
     WaveFile(const WaveFile&) = delete;
     WaveFile& operator=(const WaveFile&) = delete;
 
-    // Creates (or replaces) `path` for `frames` frames and writes the header. False with a
-    // message naming the path and the reason.
+    // Creates (or replaces) `path` for `frames` frames; the header goes with the first frames. False
+    // with a message naming the path and the reason.
     bool create(const std::string& path, std::int64_t frames, std::string& error);
     // Writes `count` frames, left then right. False with a message when the file cannot take them.
     bool write(const std::int16_t* frames, int count, std::string& error);
@@ -26,12 +26,14 @@ public:
     bool close(std::string& error);
 
 private:
+    bool writeHeader(std::string& error);
     bool writeBytes(const void* bytes, DWORD size, std::string& error);
 
     HANDLE file = INVALID_HANDLE_VALUE;
     std::string path;
     std::int64_t promised = 0;
     std::int64_t written = 0;
+    bool headerWritten = false;
 };
 
 } // namespace tovrel

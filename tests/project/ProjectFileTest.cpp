@@ -234,10 +234,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "c3 musicstream id= src=https://soundcloud.com/a/b mipmap repeat flip",
                   {"shader.json: Image: channel 3: musicstream is not played offline; the channel reads the "
                    "playground's stand-in for a sound"}},
-        // A later pass's output is known to an earlier pass's input; a sound pass only says it is not played.
-        InputCase{"SoundPass", R"({"type": "sound", "code": "s", "inputs": [{"ctype": "weird"}]},)",
+        // A sound pass reads textures, cube maps and volumes; what changes each frame reads as empty.
+        InputCase{"SoundPass",
+                  R"({"type": "sound", "code": "s", "inputs": [{"ctype": "keyboard", "channel": 0},
+                      {"type": "buffer", "channel": 1, "id": "4dXGR8"}, {"type": "volume", "channel": 2}]},)",
                   R"({"type": "keyboard", "channel": 0})", "c0 keyboard id= src= mipmap repeat flip",
-                  {"shader.json: Sound: not played; the other passes run"}}),
+                  {"shader.json: Sound: channel 0: keyboard is not read by a sound pass; the channel reads as empty",
+                   "shader.json: Sound: channel 1: buffer is not read by a sound pass; the channel reads as empty"}}),
     [](const testing::TestParamInfo<InputCase>& info) { return info.param.name; });
 
 TEST(ProjectFile, ReadsABufferThatALaterPassWrites)
@@ -379,6 +382,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "shader.json: renderpass[4]: a fifth buffer pass; a project has at most four (Buffer A to D)"},
         FailureCase{"SecondCommon", passes(R"({"type": "common", "code": ""}, {"type": "common", "code": ""},)" + image),
                     "shader.json: renderpass[1]: a second common pass"},
+        FailureCase{"SecondSound", passes(R"({"type": "sound", "code": ""}, {"type": "sound", "code": ""},)" + image),
+                    "shader.json: renderpass[1]: a second sound pass"},
         FailureCase{"SecondCubemap", passes(cubePass + std::string(R"({"type": "cubemap", "code": ""},)") + image),
                     "shader.json: renderpass[1]: a second cubemap pass"},
         FailureCase{"InputsNotAnArray", passes(R"({"type": "image", "code": "", "inputs": {}})"),
