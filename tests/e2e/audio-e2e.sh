@@ -77,6 +77,26 @@ project() {
     "$3" "$2" >"$1"
 }
 
+# music_matches WAV RAW OFFSET: the WAV file written with --sound is the track RAW (ffmpeg's
+# decode) looped over the whole file, plus OFFSET on the left and minus it on the right, clipped to
+# 16 bits; each sample within the codec's noise of ffmpeg's.
+music_matches() {
+  python3 - "$@" <<'PY' || fail "$1 does not hold the music"
+import struct, sys
+wav, raw, offset = sys.argv[1], sys.argv[2], int(sys.argv[3])
+data = open(wav, "rb").read()
+at = data.index(b"data") + 8
+got = struct.unpack("<%dh" % ((len(data) - at) // 2), data[at:])
+track = struct.unpack("<%dh" % (len(open(raw, "rb").read()) // 2), open(raw, "rb").read())
+assert len(got) == 2 * round(150 / 60 * 44100), "%d samples" % len(got)
+worst = 0
+for i, v in enumerate(got):
+    m = track[i % len(track)] + (offset if i % 2 == 0 else -offset)
+    worst = max(worst, abs(v - max(-32768, min(32767, m))))
+assert worst <= 24, "a sample %d away from ffmpeg's" % worst
+PY
+}
+
 music_input() {
   printf '{"id": "XsXGRn", "channel": 0, "type": "%s", "filepath": "%s", "sampler": {"filter": "mipmap", "wrap": "repeat", "vflip": "true"}}' "$1" "$2"
 }
@@ -275,5 +295,57 @@ ALSA
     expect_exit_code 0
     grep -q "^Microphone: there is no recording device; the channel reads the playground's stand-in for a sound.$" \
       "$session_work/parvane.log" || fail "no line for the missing device: $(cat "$session_work/parvane.log")"
+    ;;
+  render-sound-music)
+    # --sound holds the music, looping, sample for sample as ffmpeg decodes it (within the codec's
+    # noise), and with a sound pass the sum, clipped to -1..1.
+    new_run_folder
+    tone "$run_dir/track.mp3" 2 44100 2 1000 -c:a libmp3lame -b:a 128k
+    decoded "$run_dir/track.mp3" "$session_work/track.raw"
+    shows_texture 'mod(iTime, 2.0)' >"$run_dir/show.frag"
+    render -- --render 150 --size 8x8 --out frames --sound music.wav --channel0 track.mp3 show.frag
+    rendered
+    ! grep -q "holds silence" "$run_dir.err" || fail "the music's sound file is said to hold silence"
+    music_matches "$run_dir/music.wav" "$session_work/track.raw" 0
+    printf '{"renderpass": [{"type": "image", "code": "void mainImage(out vec4 c, in vec2 p) { c = vec4(texture(iChannel0, vec2(0.1, 0.25)).r); }", "inputs": [%s]}, {"type": "sound", "code": "vec2 mainSound(int samp, float time) { return vec2(0.75, -0.75); }"}]}' \
+      "$(music_input music track.mp3)" >"$run_dir/both.json"
+    render -- --render 150 --size 8x8 --out both --sound both.wav both.json
+    rendered
+    music_matches "$run_dir/both.wav" "$session_work/track.raw" 24576
+    ;;
+  window-music)
+    # The window plays the track (a 1 kHz tone) and Space's pause is silent; Wine's sound goes
+    # into a file through ALSA's file plugin.
+    new_run_folder
+    mkdir "$run_dir/home"
+    cat >"$run_dir/home/.asoundrc" <<ALSA
+pcm.!default { type plug slave { pcm "capture_file" format S16_LE } }
+pcm.capture_file { type file slave.pcm "null" file "$run_dir/capture.wav" format "wav" }
+ALSA
+    tone "$run_dir/track.mp3" 3 44100 2 1000 -c:a libmp3lame -b:a 128k
+    printf 'void mainImage(out vec4 O, in vec2 U) { O = vec4(0, 0, 1, 1); }' >"$run_dir/blue.frag"
+    parvane_start "$run_dir" HOME="$run_dir/home" -- --channel0 track.mp3 blue.frag
+    wait_for_window
+    activate_parvane
+    wait_for_area "$client" "$blue"
+    sleep 2
+    hold_keys space
+    sleep 1.5
+    hold_keys Escape
+    expect_exit_code 0
+    python3 - "$run_dir/capture.wav" <<'PY' || fail "the capture does not hold the tone, then silence"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+at = data.index(b"data") + 8
+channels, rate = struct.unpack("<HI", data[22:28])
+left = struct.unpack("<%dh" % ((len(data) - at) // 2), data[at:at + (len(data) - at) // 2 * 2])[::channels]
+sounding = [i for i, v in enumerate(left) if abs(v) > 1000]
+assert sounding, "no sound"
+first, last = sounding[0], sounding[-1]
+tone = left[first:first + rate // 2]
+crossings = sum(1 for a, b in zip(tone, tone[1:]) if (a < 0) != (b < 0))
+assert abs(crossings - 1000) < 30, "%d crossings in half a second" % crossings
+assert len(left) - last > rate // 10, "no silence after the pause"
+PY
     ;;
 esac
