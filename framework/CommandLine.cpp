@@ -120,7 +120,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
                 error = std::string(argument) + " is given twice";
                 return false;
             } else if (*given == '\0') {
-                error = std::string(argument) + " needs a file, \"cube:FILE\" or \"keyboard\"";
+                error = std::string(argument) + " needs a file, \"cube:FILE\", \"keyboard\" or \"mic\"";
                 return false;
             } else {
                 result.channels[channel] = given;
@@ -252,7 +252,9 @@ Options:
                           GIF; mipmapped, repeated, flipped so its bottom row is at y 0),
                           cube:FILE for a cube map by its first face FILE (FILE_1 to FILE_5
                           beside it; mipmapped, clamped, unflipped), a .bin file for a volume
-                          (linear, repeated), or keyboard
+                          (linear, repeated), keyboard, a .mp3 or .ogg file for music (the
+                          512x2 texture of its spectrum and waveform, heard looping), or mic
+                          (the recording device, as that texture)
   --media DIR             look for the playgrounds' media files (/media/a/NAME) in DIR first;
                           may repeat; then media\ beside the project and Content\Media\
   --                      the arguments that follow are paths

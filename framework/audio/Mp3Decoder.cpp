@@ -117,35 +117,43 @@ bool Mp3Decoder::decodeMore()
     }
     const bool last = frames < framesPerConversion;
 
-    DWORD outputBytes = 0;
-    const DWORD inputBytes = static_cast<DWORD>(std::max<std::size_t>(source_.size(), 1));
-    if (acmStreamSize(stream_, inputBytes, &outputBytes, ACM_STREAMSIZEF_SOURCE) != MMSYSERR_NOERROR)
-        outputBytes = inputBytes * 16;
-    // Room for what the codec holds back from earlier frames, too.
-    outputBytes += static_cast<DWORD>(4 * 1152 * 2 * 2);
-    source_.resize(std::max<std::size_t>(source_.size(), 1));
-    pcm_.resize(outputBytes / 2);
-
-    ACMSTREAMHEADER header = {};
-    header.cbStruct = sizeof header;
-    header.pbSrc = source_.data();
-    header.cbSrcLength = frames > 0 ? static_cast<DWORD>(source_.size()) : 0;
-    header.pbDst = reinterpret_cast<LPBYTE>(pcm_.data());
-    header.cbDstLength = static_cast<DWORD>(pcm_.size() * 2);
-    if (acmStreamPrepareHeader(stream_, &header, 0) != MMSYSERR_NOERROR) {
-        streamEnded_ = true;
-        return false;
-    }
-    const DWORD flags = last ? ACM_STREAMCONVERTF_END : ACM_STREAMCONVERTF_BLOCKALIGN;
-    const MMRESULT converted = acmStreamConvert(stream_, &header, flags);
-    acmStreamUnprepareHeader(stream_, &header, 0);
-    if (converted != MMSYSERR_NOERROR || last)
-        streamEnded_ = true;
-    if (converted != MMSYSERR_NOERROR)
-        return false;
-
+    // Each frame gives at most its samples; the codec may give those it held back from the
+    // frames before, too.
     const int channels = start_.frame.channels;
-    const std::size_t count = header.cbDstLengthUsed / static_cast<DWORD>(2 * channels);
+    pcm_.resize(static_cast<std::size_t>((frames + 4) * start_.frame.samples * channels));
+    source_.resize(std::max<std::size_t>(source_.size(), 1));
+    const DWORD sourceBytes = frames > 0 ? static_cast<DWORD>(source_.size()) : 0;
+    // What the codec does not take in one conversion (its output was full) is given again.
+    DWORD taken = 0;
+    std::size_t count = 0;
+    do {
+        ACMSTREAMHEADER header = {};
+        header.cbStruct = sizeof header;
+        header.pbSrc = source_.data() + taken;
+        header.cbSrcLength = sourceBytes - taken;
+        header.pbDst = reinterpret_cast<LPBYTE>(pcm_.data() + count * static_cast<std::size_t>(channels));
+        header.cbDstLength = static_cast<DWORD>((pcm_.size() - count * static_cast<std::size_t>(channels)) * 2);
+        if (acmStreamPrepareHeader(stream_, &header, 0) != MMSYSERR_NOERROR) {
+            streamEnded_ = true;
+            return false;
+        }
+        const DWORD flags = last ? ACM_STREAMCONVERTF_END : ACM_STREAMCONVERTF_BLOCKALIGN;
+        const MMRESULT converted = acmStreamConvert(stream_, &header, flags);
+        acmStreamUnprepareHeader(stream_, &header, 0);
+        if (converted != MMSYSERR_NOERROR) {
+            streamEnded_ = true;
+            return false;
+        }
+        taken += header.cbSrcLengthUsed;
+        count += header.cbDstLengthUsed / static_cast<DWORD>(2 * channels);
+        if (count * static_cast<std::size_t>(channels) + static_cast<std::size_t>(start_.frame.samples * channels) > pcm_.size())
+            pcm_.resize(pcm_.size() * 2);
+        if (header.cbSrcLengthUsed == 0 && header.cbDstLengthUsed == 0)
+            break;
+    } while (taken < sourceBytes);
+    if (last)
+        streamEnded_ = true;
+
     if (pendingUsed_ > 0) {
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(2 * pendingUsed_));
         pendingUsed_ = 0;
