@@ -40,7 +40,8 @@ void AudioAnalyser::analyse(const float* window, Rows& rows)
 
     // Every bin is smoothed, also those the texture does not show, as the analyser does.
     for (int k = 0; k < windowSize / 2; ++k) {
-        const float magnitude = std::abs(spectrum_[static_cast<std::size_t>(k)]) / windowSize;
+        const std::complex<float> x = spectrum_[static_cast<std::size_t>(k)];
+        const float magnitude = std::sqrt(x.real() * x.real() + x.imag() * x.imag()) / windowSize;
         float& s = smoothed_[static_cast<std::size_t>(k)];
         s = smoothing * s + (1.0f - smoothing) * magnitude;
         if (!std::isfinite(s))

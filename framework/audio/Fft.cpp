@@ -32,15 +32,21 @@ void Fft::transform(std::complex<float>* data) const
         if (r > i)
             std::swap(data[i], data[r]);
     }
-    // Butterflies of spans 2, 4, ... size: each combines two transforms of half the span.
+    // Butterflies of spans 2, 4, ... size: each combines two transforms of half the span. The
+    // products are written out on the parts, since std::complex's operator* checks for infinities
+    // in a library call.
     for (int span = 2; span <= size_; span *= 2) {
         const int half = span / 2;
         const int step = size_ / span;
         for (int start = 0; start < size_; start += span) {
             for (int j = 0; j < half; ++j) {
-                const std::complex<float> odd = data[start + j + half] * twiddle_[static_cast<std::size_t>(j * step)];
-                data[start + j + half] = data[start + j] - odd;
-                data[start + j] += odd;
+                const std::complex<float> w = twiddle_[static_cast<std::size_t>(j * step)];
+                std::complex<float>& a = data[start + j];
+                std::complex<float>& b = data[start + j + half];
+                const float re = b.real() * w.real() - b.imag() * w.imag();
+                const float im = b.real() * w.imag() + b.imag() * w.real();
+                b = std::complex<float>(a.real() - re, a.imag() - im);
+                a = std::complex<float>(a.real() + re, a.imag() + im);
             }
         }
     }

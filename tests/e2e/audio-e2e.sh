@@ -281,6 +281,7 @@ ALSA
       >"$run_dir/mic.frag"
     parvane_start "$run_dir" HOME="$run_dir" -- --channel0 mic mic.frag
     wait_for_window
+    activate_parvane
     wait_for_area "$client" "$green"
     hold_keys Escape
     expect_exit_code 0
@@ -293,6 +294,7 @@ ALSA
       >"$run_dir/mic.frag"
     parvane_start "$run_dir" HOME="$run_dir" -- --channel0 mic mic.frag
     wait_for_window
+    activate_parvane
     wait_for_area "$client" "$green"
     hold_keys Escape
     expect_exit_code 0
@@ -350,5 +352,22 @@ crossings = sum(1 for a, b in zip(tone, tone[1:]) if (a < 0) != (b < 0))
 assert abs(crossings - 1000) < 30, "%d crossings in half a second" % crossings
 assert len(left) - last > rate // 10, "no silence after the pause"
 PY
+    ;;
+  long-track)
+    # A 3-hour track (a minute's frames 180 times over) starts as a short one does, is decoded while
+    # the window shows it, and keeps 12 minutes 40 s of it, with one line.
+    new_run_folder
+    tone "$session_work/minute.mp3" 60 8000 1 1000 -c:a libmp3lame -b:a 8k -write_xing 0
+    for n in $(seq 180); do cat "$session_work/minute.mp3"; done >"$run_dir/long.mp3"
+    printf 'void mainImage(out vec4 O, in vec2 U) { O = vec4(0, 0, 1, 1); }' >"$run_dir/blue.frag"
+    parvane_start "$run_dir" -- --channel0 long.mp3 blue.frag
+    wait_for_window
+    activate_parvane
+    wait_for_area "$client" "$blue"
+    wait_until 60 "line about the track's length" grep -q \
+      '^Music "long.mp3" is longer than the 12 minutes 40 s a track may hold: its start up to there is played as the loop.' \
+      "$session_work/parvane.log"
+    hold_keys Escape
+    expect_exit_code 0
     ;;
 esac
