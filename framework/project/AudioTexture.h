@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/AudioAnalyser.h"
+#include "channels/ByteTexture.h"
 #include "channels/ChannelTexture.h"
 
 #include <string>
@@ -26,7 +27,7 @@ public:
     void release();
 
 private:
-    GLuint texture_ = 0;
+    ByteTexture texture_;
 };
 
 } // namespace tovrel

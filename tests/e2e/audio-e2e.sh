@@ -71,6 +71,17 @@ same_rows() {
   [ "$differing" = 0 ] || fail "$differing texels of row $2 of $1 differ: $(row "$1" "$2" | paste - "$3" | awk '$1 != $2' | head -5 | tr '\n' ' ')"
 }
 
+# green_in_window ARGUMENT...: Parvane.exe, started in run_dir with HOME there (where an
+# .asoundrc may be) and the arguments, turns the window green; Esc ends it.
+green_in_window() {
+  parvane_start "$run_dir" HOME="$run_dir" -- "$@"
+  wait_for_window
+  activate_parvane
+  wait_for_area "$client" "$green"
+  hold_keys Escape
+  expect_exit_code 0
+}
+
 # project FILE CODE INPUT: a project of one Image pass reading INPUT on channel 0.
 project() {
   printf '{"ver": "0.1", "renderpass": [{"type": "image", "name": "Image", "outputs": [{"id": "4dfGRr", "channel": 0}], "inputs": [%s], "code": "%s"}]}\n' \
@@ -279,12 +290,7 @@ pcm.mic {
 ALSA
     printf 'void mainImage(out vec4 O, in vec2 U) { float peak = texelFetch(iChannel0, ivec2(46, 0), 0).r; float far = texelFetch(iChannel0, ivec2(300, 0), 0).r; O = peak > 0.8 && far < 0.2 && iChannelTime[0] == 0.0 ? vec4(0, 1, 0, 1) : vec4(0, 0, 1, 1); }' \
       >"$run_dir/mic.frag"
-    parvane_start "$run_dir" HOME="$run_dir" -- --channel0 mic mic.frag
-    wait_for_window
-    activate_parvane
-    wait_for_area "$client" "$green"
-    hold_keys Escape
-    expect_exit_code 0
+    green_in_window --channel0 mic mic.frag
     ! grep -q "Microphone" "$session_work/parvane.log" || fail "a line about the microphone: $(cat "$session_work/parvane.log")"
     ;;
   mic-no-device)
@@ -292,12 +298,7 @@ ALSA
     new_run_folder
     printf 'void mainImage(out vec4 O, in vec2 U) { O = abs(iChannelTime[0] - 10.0 - iTime) < 1e-3 ? vec4(0, 1, 0, 1) : vec4(0, 0, 1, 1); }' \
       >"$run_dir/mic.frag"
-    parvane_start "$run_dir" HOME="$run_dir" -- --channel0 mic mic.frag
-    wait_for_window
-    activate_parvane
-    wait_for_area "$client" "$green"
-    hold_keys Escape
-    expect_exit_code 0
+    green_in_window --channel0 mic mic.frag
     grep -q "^Microphone: there is no recording device; the channel reads the playground's stand-in for a sound.$" \
       "$session_work/parvane.log" || fail "no line for the missing device: $(cat "$session_work/parvane.log")"
     ;;
