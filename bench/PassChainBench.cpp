@@ -5,7 +5,7 @@
 // Prints each round's ratio, their median, and the memory allocations per chain frame.
 
 #include "AllocationCounter.h"
-#include "GL3Application.h"
+#include "BenchContext.h"
 #include "base/Image.h"
 #include "gl/Framebuffer.h"
 #include "gl/FullScreenQuad.h"
@@ -28,31 +28,6 @@ namespace {
 const int width = 1920;
 const int height = 1080;
 
-// A window of its own, hidden, with the application's OpenGL context current.
-class Context : private GL3Application {
-public:
-    Context()
-        : GL3Application("PassChainBench")
-    {
-        if (!createWindow())
-            throw std::runtime_error("no window");
-        createGLContext();
-    }
-    ~Context()
-    {
-        releaseResources();
-        DestroyWindow(hWnd);
-    }
-};
-
-double seconds()
-{
-    LARGE_INTEGER counter;
-    LARGE_INTEGER frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // Every pass does the same moderate work per pixel and reads the buffer before it (Buffer A the
 // last one, of the frame before), as a chain of effects does.
@@ -106,7 +81,7 @@ int main(int argc, char** argv)
     const int rounds = argc >= 2 ? std::atoi(argv[1]) : 7;
     const int frames = argc >= 3 ? std::atoi(argv[2]) : 10;
     try {
-        const Context context;
+        const BenchContext context("PassChainBench");
         ShaderFiles files;
         files.project = "bench.json";
         const ShaderTexts texts = {std::string(), benchProject()};
@@ -156,16 +131,16 @@ int main(int argc, char** argv)
             for (int n = 0; n < frames; ++n) {
                 glFinish();
                 const long allocated = allocationsSoFar();
-                double start = seconds();
+                double start = benchSeconds();
                 picture.bind();
                 chain.draw(inputs.nextOffscreenFrame(frame++, width, height));
                 glFinish();
-                chained += seconds() - start;
+                chained += benchSeconds() - start;
                 allocations += allocationsSoFar() - allocated;
                 ++chainFrames;
 
                 for (std::size_t p = 0; p < programs.size(); ++p) {
-                    start = seconds();
+                    start = benchSeconds();
                     if (p + 1 < programs.size()) {
                         alone.bindForDrawing(0);
                     } else {
@@ -179,7 +154,7 @@ int main(int argc, char** argv)
                     if (p + 1 < programs.size())
                         alone.finishFrame();
                     glFinish();
-                    sum += seconds() - start;
+                    sum += benchSeconds() - start;
                 }
             }
             // The first round warms the driver up and is not counted.

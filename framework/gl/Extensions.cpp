@@ -102,6 +102,23 @@ bool hasExtension(const char* name)
     return listsName(heldGLExtensions, name) || listsName(heldWGLExtensions, name);
 }
 
+bool contextListsExtension(const char* name)
+{
+    typedef const GLubyte*(APIENTRY * GetStringi)(GLenum name, GLuint index);
+    const GLenum numExtensions = 0x821D; // GL_NUM_EXTENSIONS
+    const GetStringi getStringi = driverFunction<GetStringi>("glGetStringi");
+    if (getStringi == nullptr)
+        return false;
+    GLint count = 0;
+    glGetIntegerv(numExtensions, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const GLubyte* extension = getStringi(GL_EXTENSIONS, static_cast<GLuint>(i));
+        if (extension != nullptr && std::strcmp(reinterpret_cast<const char*>(extension), name) == 0)
+            return true;
+    }
+    return false;
+}
+
 void forgetExtensionStrings()
 {
     heldGLExtensions = nullptr;

@@ -13,6 +13,11 @@ bool isExtensionSupported(const char* name);
 // goes, so call this only while a dummy GL window's context is current.
 bool hasExtension(const char* name);
 
+// True when the context current on this thread lists `name` among its OpenGL extensions, one by
+// one as OpenGL 3 gives them (glGetStringi), which a core profile requires. False for a driver
+// without glGetStringi.
+bool contextListsExtension(const char* name);
+
 // Drops the strings that hasExtension holds; the dummy GL window calls it when it goes.
 void forgetExtensionStrings();
 

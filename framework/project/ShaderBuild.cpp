@@ -1,5 +1,6 @@
 #include "project/ShaderBuild.h"
 
+#include "gl/Extensions.h"
 #include "shaders/ShaderLog.h"
 #include "shaders/ShaderPrelude.h"
 #include "shaders/ShaderSource.h"
@@ -60,22 +61,6 @@ ChannelSamplerType samplerType(ChannelKind kind)
     }
 }
 
-// What the fragment shader of a project's pass is made of.
-PassSource passSource(const ShaderProject& project, const ProjectPass& pass)
-{
-    PassSource source;
-    source.kind = pass.type == PassType::buffer    ? PassSource::Kind::buffer
-                  : pass.type == PassType::cubemap ? PassSource::Kind::cubemap
-                  : pass.type == PassType::sound   ? PassSource::Kind::sound
-                                                   : PassSource::Kind::image;
-    if (const ProjectPass* common = commonPass(project))
-        source.common = common->code;
-    source.code = pass.code;
-    for (const ChannelInput& input : pass.inputs)
-        source.channels[input.channel] = samplerType(input.kind);
-    return source;
-}
-
 // Compiles one shader. A failure that left no message (the driver took no shader or no source)
 // names the file, in front of any older messages.
 bool compileOne(GLSLProgram& program, const std::string& name, const std::string& source, GLenum type,
@@ -128,13 +113,13 @@ void blamePiece(const ShaderProject& project, const ProjectPass& pass, const Pas
         failure.message = shaderFailureStatus(failure.file, error).substr(3) + "\n\n" + failure.message;
 }
 
-bool buildOne(const ShaderFiles& files, const ShaderTexts& texts, const ProjectPass& pass, int version,
+bool buildOne(const ShaderFiles& files, const ShaderTexts& texts, const ProjectPass& pass, const PreludeTarget& target,
               GLSLProgram& program, ShaderBuildFailure& failure)
 {
     const PassSource source = passSource(texts.project, pass);
     const std::string fragment =
-        files.project.empty() ? prepareFragmentShader(pass.code, version, source.channels)
-                              : preparePassShader(source, version);
+        files.project.empty() ? prepareFragmentShader(pass.code, target, source.channels)
+                              : preparePassShader(source, target);
     const std::string fragmentName = passPlace(texts.project, pass);
     const bool vertexCompiled =
         files.vertex.empty()
@@ -165,6 +150,21 @@ bool buildOne(const ShaderFiles& files, const ShaderTexts& texts, const ProjectP
 }
 
 } // namespace
+
+PassSource passSource(const ShaderProject& project, const ProjectPass& pass)
+{
+    PassSource source;
+    source.kind = pass.type == PassType::buffer    ? PassSource::Kind::buffer
+                  : pass.type == PassType::cubemap ? PassSource::Kind::cubemap
+                  : pass.type == PassType::sound   ? PassSource::Kind::sound
+                                                   : PassSource::Kind::image;
+    if (const ProjectPass* common = commonPass(project))
+        source.common = common->code;
+    source.code = pass.code;
+    for (const ChannelInput& input : pass.inputs)
+        source.channels[input.channel] = samplerType(input.kind);
+    return source;
+}
 
 bool readShaderFile(const std::string& path, std::string& text, ShaderBuildFailure& failure)
 {
@@ -222,7 +222,8 @@ bool buildShaderPrograms(const ShaderFiles& files, const ShaderTexts& texts, Pas
 {
     programs.clear();
     const char* shadingLanguage = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
-    const int version = preludeVersion(shadingLanguage);
+    const PreludeTarget target(preludeVersion(shadingLanguage),
+                               contextListsExtension("GL_ARB_shading_language_packing"));
     PassPrograms built;
     std::vector<std::size_t> order = drawnPasses(texts.project);
     if (const ProjectPass* sound = soundPass(texts.project))
@@ -231,7 +232,7 @@ bool buildShaderPrograms(const ShaderFiles& files, const ShaderTexts& texts, Pas
         const ProjectPass& pass = texts.project.passes[index];
         built.emplace_back(new GLSLProgram);
         // The programs built so far go with `built`.
-        if (!buildOne(files, texts, pass, version, *built.back(), failure))
+        if (!buildOne(files, texts, pass, target, *built.back(), failure))
             return false;
     }
     programs.swap(built);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "base/ShaderProject.h"
 #include "shaders/GLSLProgram.h"
 #include "shaders/ShaderLog.h"
-#include "base/ShaderProject.h"
+#include "shaders/ShaderPrelude.h"
 
 #include <memory>
 #include <string>
@@ -51,6 +52,10 @@ struct ShaderBuildFailure {
     // where the first error of `message` is the one.
     ShaderLogEntry error;
 };
+
+// What the fragment shader of a project's pass is made of: its code, Common's, its channels'
+// sampler types, its kind.
+PassSource passSource(const ShaderProject& project, const ProjectPass& pass);
 
 // Reads one shader file whole. False with the failure, which names the file.
 bool readShaderFile(const std::string& path, std::string& text, ShaderBuildFailure& failure);

@@ -1,10 +1,14 @@
 #include "ZeroInitialise.h"
 
+#include "GLSLText.h"
+#include "PreprocessedTokens.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <iterator>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace tovrel {
@@ -15,96 +19,9 @@ namespace {
 // text for the compiler to read, and shaders keep such tables as constants with values anyway.
 const long largestZeroedArray = 256;
 
-enum class TokenKind { name, number, punctuation };
-
-struct Token {
-    TokenKind kind;
-    std::string::size_type begin;
-    std::string::size_type end;
-};
-
-bool isNameStart(char c)
-{
-    return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
-
-bool isNameCharacter(char c)
-{
-    return isNameStart(c) || std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
-
 bool isDigit(char c)
 {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
-
-// Where the preprocessor line that starts at `at` ends: at its line break, lines continued by a
-// backslash and comments that span lines included.
-std::string::size_type directiveEnd(const std::string& source, std::string::size_type at)
-{
-    while (at < source.size() && source[at] != '\n') {
-        if (source[at] == '\\' && source.compare(at + 1, 1, "\n") == 0) {
-            at += 2;
-        } else if (source[at] == '\\' && source.compare(at + 1, 2, "\r\n") == 0) {
-            at += 3;
-        } else if (source.compare(at, 2, "/*") == 0) {
-            const std::string::size_type end = source.find("*/", at + 2);
-            at = end == std::string::npos ? source.size() : end + 2;
-        } else if (source.compare(at, 2, "//") == 0) {
-            at = source.find('\n', at);
-            return at == std::string::npos ? source.size() : at;
-        } else {
-            ++at;
-        }
-    }
-    return at;
-}
-
-// The code's tokens: names, numbers and single characters of punctuation, with comments and
-// preprocessor lines passed over. The preprocessor lines go to `directives`.
-void tokenise(const std::string& source, std::vector<Token>& tokens, std::vector<std::string>& directives)
-{
-    std::string::size_type i = 0;
-    // A # starts a directive only as the first token of its line.
-    bool lineStart = true;
-    while (i < source.size()) {
-        const char c = source[i];
-        const std::string::size_type begin = i;
-        if (c == '\n') {
-            lineStart = true;
-            ++i;
-        } else if (std::isspace(static_cast<unsigned char>(c)) != 0) {
-            ++i;
-        } else if (source.compare(i, 2, "//") == 0) {
-            i = source.find('\n', i);
-            if (i == std::string::npos)
-                i = source.size();
-        } else if (source.compare(i, 2, "/*") == 0) {
-            const std::string::size_type end = source.find("*/", i + 2);
-            i = end == std::string::npos ? source.size() : end + 2;
-        } else if (c == '#' && lineStart) {
-            i = directiveEnd(source, i);
-            directives.push_back(source.substr(begin, i - begin));
-        } else if (isNameStart(c)) {
-            while (i < source.size() && isNameCharacter(source[i]))
-                ++i;
-            tokens.push_back({TokenKind::name, begin, i});
-            lineStart = false;
-        } else if (isDigit(c) || (c == '.' && i + 1 < source.size() && isDigit(source[i + 1]))) {
-            const bool hexadecimal = source.compare(i, 2, "0x") == 0 || source.compare(i, 2, "0X") == 0;
-            ++i;
-            while (i < source.size() &&
-                   (isNameCharacter(source[i]) || source[i] == '.' ||
-                    ((source[i] == '+' || source[i] == '-') && !hexadecimal &&
-                     (source[i - 1] == 'e' || source[i - 1] == 'E'))))
-                ++i;
-            tokens.push_back({TokenKind::number, begin, i});
-            lineStart = false;
-        } else {
-            tokens.push_back({TokenKind::punctuation, begin, ++i});
-            lineStart = false;
-        }
-    }
 }
 
 // The value of an integer literal ("4", "0x10", "8u"), or -1 for anything else.
@@ -123,6 +40,9 @@ long integerValue(std::string text)
 // use (samplers and doubles are left out: samplers have no zero, and WebGL has no doubles).
 std::string builtInZero(const std::string& type)
 {
+    // Most names are no type: their first letter tells.
+    if (type.empty() || std::string("fiubvm").find(type[0]) == std::string::npos)
+        return std::string();
     if (type == "float")
         return "0.0";
     if (type == "int")
@@ -159,28 +79,51 @@ struct ArraySize {
     long size = -1;
 };
 
-// One pass over the tokens of a source that collects the insertions, each one at the end of a
-// token, so that no line break moves.
+// Qualifiers that a variable with a zero may have at file scope: the others make it an input, an
+// output, a uniform or a constant, which keep what they are.
+bool isPrecisionQualifier(const std::string& word)
+{
+    static const char* const qualifiers[] = {"highp", "mediump", "lowp", "precise"};
+    return std::find(std::begin(qualifiers), std::end(qualifiers), word) != std::end(qualifiers);
+}
+
+bool isStorageQualifier(const std::string& word)
+{
+    static const char* const qualifiers[] = {"uniform",  "in",     "out",           "inout", "varying",
+                                             "attribute", "const",  "buffer",        "shared", "centroid",
+                                             "flat",      "smooth", "noperspective", "patch", "sample",
+                                             "invariant", "layout", "subroutine"};
+    return std::find(std::begin(qualifiers), std::end(qualifiers), word) != std::end(qualifiers);
+}
+
+// One pass over the tokens of a source as the compiler reads them that collects the insertions,
+// each one at the end of a token in the source, so that no line break moves.
 class Initialiser {
 public:
     Initialiser(const std::string& source, const std::vector<std::string>& entryPoints)
         : source(source)
         , entryPoints(entryPoints)
     {
-        std::vector<std::string> directives;
-        tokenise(source, tokens, directives);
-        collectConstants(directives);
+        PreprocessedTokens preprocessed = preprocessedTokens(withoutComments(source));
+        readable = preprocessed.readable;
+        tokens.swap(preprocessed.tokens);
+        macroNames.swap(preprocessed.macroNames);
+        collectConstants();
     }
 
     std::string result()
     {
-        if (std::count_if(tokens.begin(), tokens.end(), [this](const Token& t) { return is(t, "{"); }) !=
-            std::count_if(tokens.begin(), tokens.end(), [this](const Token& t) { return is(t, "}"); }))
+        if (!readable || std::count_if(tokens.begin(), tokens.end(), [](const PreprocessedToken& t) { return t.text == "{"; }) !=
+                             std::count_if(tokens.begin(), tokens.end(), [](const PreprocessedToken& t) { return t.text == "}"; }))
             return source;
         walk();
+        std::stable_sort(insertions.begin(), insertions.end(),
+                         [](const Insertion& a, const Insertion& b) { return a.first < b.first; });
         std::string text;
         std::string::size_type copied = 0;
         for (const auto& insertion : insertions) {
+            if (namesAMacro(insertion.second))
+                continue;
             text.append(source, copied, insertion.first - copied);
             text += insertion.second;
             copied = insertion.first;
@@ -190,17 +133,22 @@ public:
     }
 
 private:
-    std::string text(std::size_t t) const
+    typedef std::pair<std::string::size_type, std::string> Insertion;
+
+    const std::string& text(std::size_t t) const
     {
-        return t < tokens.size() ? source.substr(tokens[t].begin, tokens[t].end - tokens[t].begin) : std::string();
+        static const std::string none;
+        return t < tokens.size() ? tokens[t].text : none;
     }
 
-    bool is(const Token& token, const char* word) const
+    // Whether token `t` is `word`, a literal: its length is compared first, as most tokens are
+    // one character of punctuation.
+    template <std::size_t length>
+    bool is(std::size_t t, const char (&word)[length]) const
     {
-        return source.compare(token.begin, token.end - token.begin, word) == 0;
+        return t < tokens.size() && tokens[t].text.size() == length - 1 && tokens[t].text.compare(word) == 0;
     }
-
-    bool is(std::size_t t, const char* word) const { return t < tokens.size() && is(tokens[t], word); }
+    bool is(std::size_t t, const std::string& word) const { return t < tokens.size() && tokens[t].text == word; }
 
     bool isName(std::size_t t) const { return t < tokens.size() && tokens[t].kind == TokenKind::name; }
 
@@ -209,14 +157,51 @@ private:
         return isName(t) && (!builtInZero(text(t)).empty() || structZeros.count(text(t)) != 0);
     }
 
+    // Whether the tokens from `first` to `last` reach the compiler together as they are read here.
+    bool certain(std::size_t first, std::size_t last) const
+    {
+        if (last >= tokens.size())
+            return false;
+        for (std::size_t t = first; t <= last; ++t)
+            if (tokens[t].uncertain || tokens[t].segment != tokens[first].segment)
+                return false;
+        return true;
+    }
+
+    // Whether `inserted` holds a name that the source defines as a macro (a struct named as a
+    // function-like macro is), which the preprocessor would expand.
+    bool namesAMacro(const std::string& inserted) const
+    {
+        for (std::string::size_type i = 0; i < inserted.size();) {
+            if (!isNameStart(inserted[i])) {
+                ++i;
+                continue;
+            }
+            std::string::size_type end = i;
+            while (end < inserted.size() && isNameCharacter(inserted[end]))
+                ++end;
+            if (macroNames.count(inserted.substr(i, end - i)) != 0)
+                return true;
+            i = end;
+        }
+        return false;
+    }
+
+    // Inserts `insertion` after token `t`, where text put in the source follows it directly.
+    void insertAfter(std::size_t t, const std::string& insertion)
+    {
+        if (tokens[t].endsUse)
+            insertions.emplace_back(tokens[t].end, insertion);
+    }
+
     // The bracket that closes the one at `open`, or the end of the tokens.
     std::size_t matching(std::size_t open) const
     {
-        const std::string opener = text(open);
-        const char* const closer = opener == "(" ? ")" : opener == "[" ? "]" : "}";
+        const std::string& opener = text(open);
+        const std::string closer = opener == "(" ? ")" : opener == "[" ? "]" : "}";
         int depth = 0;
         for (std::size_t t = open; t < tokens.size(); ++t) {
-            if (is(t, opener.c_str()))
+            if (tokens[t].text == opener)
                 ++depth;
             else if (is(t, closer) && --depth == 0)
                 return t;
@@ -224,20 +209,10 @@ private:
         return tokens.size();
     }
 
-    // The integer constants that array sizes may name: `#define N 4` and `const int N = 4;`. A
-    // name given two different values is known by neither.
-    void collectConstants(const std::vector<std::string>& directives)
+    // The integer constants that array sizes may name besides macros: `const int N = 4;`. A name
+    // given two different values is known by neither.
+    void collectConstants()
     {
-        for (const std::string& directive : directives) {
-            std::vector<Token> words;
-            std::vector<std::string> none;
-            tokenise(directive.substr(1), words, none);
-            const auto word = [&](std::size_t w) {
-                return directive.substr(1 + words[w].begin, words[w].end - words[w].begin);
-            };
-            if (words.size() == 3 && word(0) == "define" && words[1].kind == TokenKind::name)
-                addConstant(word(1), integerValue(word(2)));
-        }
         for (std::size_t t = 0; t + 5 < tokens.size(); ++t) {
             if (is(t, "const") && (is(t + 1, "int") || is(t + 1, "uint")) && isName(t + 2) && is(t + 3, "=") &&
                 tokens[t + 4].kind == TokenKind::number && is(t + 5, ";"))
@@ -259,7 +234,7 @@ private:
         ArraySize array;
         array.present = true;
         if (matching(open) == open + 2) {
-            const std::string size = text(open + 1);
+            const std::string& size = text(open + 1);
             if (tokens[open + 1].kind == TokenKind::number) {
                 array.size = integerValue(size);
             } else {
@@ -307,15 +282,17 @@ private:
         return t;
     }
 
-    // The declarators of a local declaration of `type`, from token `t` just after the type: each
-    // one without an initialiser gets the type's zero. Returns the index of the token after them.
-    std::size_t declarators(const std::string& type, std::size_t t)
+    // The declarators of a declaration of `type` that starts at token `first`, from token `t` just
+    // after the type: each one without an initialiser gets the type's zero when `zeroed`, and when
+    // the whole declaration is read for sure. Returns the index of the token after them.
+    std::size_t declarators(const std::string& type, std::size_t first, std::size_t t, bool zeroed)
     {
         ArraySize typeArray;
         if (is(t, "[")) {
             typeArray = arraySize(t);
             t = matching(t) + 1;
         }
+        std::vector<Insertion> zeros;
         while (isName(t)) {
             std::size_t last = t;
             ArraySize nameArray;
@@ -330,20 +307,37 @@ private:
                 next = initialiserEnd(next + 1);
             } else {
                 const std::string zero = zeroOf(type, typeArray, nameArray);
-                if (!zero.empty())
-                    insertions.emplace_back(tokens[last].end, " = " + zero);
+                if (!zero.empty() && tokens[last].endsUse)
+                    zeros.emplace_back(tokens[last].end, " = " + zero);
             }
-            if (!is(next, ","))
+            if (!is(next, ",")) {
+                if (zeroed && certain(first, next))
+                    insertions.insert(insertions.end(), zeros.begin(), zeros.end());
                 return next;
+            }
             t = next + 1;
         }
         return t;
     }
 
+    // Whether the declaration whose first token after its qualifiers is `t` has a qualifier that
+    // keeps its variables as they are: an input, an output, a uniform, a constant.
+    bool storageQualified(std::size_t t) const
+    {
+        for (; t > 0; --t) {
+            const std::string& word = text(t - 1);
+            if (word == ")" || isStorageQualifier(word))
+                return true;
+            if (!isPrecisionQualifier(word))
+                return false;
+        }
+        return false;
+    }
+
     // The struct declaration at `t` ("struct", its name, its members): its name is a type from
-    // here on, with a zero when every member has one. Inside a function the variables declared with
-    // it are zeroed. Returns the index of the token after the members or those variables.
-    std::size_t structure(std::size_t t, bool local)
+    // here on, with a zero when every member has one. The variables declared with it are zeroed
+    // when `zeroed`. Returns the index of the token after the members or those variables.
+    std::size_t structure(std::size_t t, bool zeroed)
     {
         std::size_t open = t + 1;
         const std::string name = isName(open) ? text(open++) : std::string();
@@ -351,8 +345,8 @@ private:
             return open;
         const std::size_t close = matching(open);
         if (!name.empty())
-            structZeros[name] = membersZero(name, open + 1, close);
-        return local ? declarators(name, close + 1) : close + 1;
+            structZeros[name] = certain(t, close) ? membersZero(name, open + 1, close) : std::string();
+        return declarators(name, t, close + 1, zeroed);
     }
 
     // The constructor of the struct `name` from the zeros of the members between tokens `t` and
@@ -421,8 +415,8 @@ private:
         return assignments;
     }
 
-    // Follows the scopes: at file scope only struct declarations and function definitions matter;
-    // in a function body every declaration of a known type.
+    // Follows the scopes: at file scope struct declarations, function definitions and variables
+    // without a qualifier that keeps them; in a function body every declaration of a known type.
     void walk()
     {
         // For each open brace, whether it opened code (a function body or a block in one), rather
@@ -431,29 +425,31 @@ private:
         std::size_t t = 0;
         while (t < tokens.size()) {
             const bool inCode = !scopes.empty() && scopes.back();
+            const bool fileScope = scopes.empty();
             if (is(t, "struct")) {
-                t = structure(t, inCode);
-            } else if (scopes.empty() && isName(t) && is(t + 1, "(")) {
+                t = structure(t, inCode || (fileScope && !storageQualified(t)));
+            } else if (fileScope && isName(t) && is(t + 1, "(")) {
                 const std::size_t close = matching(t + 1);
                 if (!is(close + 1, "{")) {
                     t = close + 1;
                     continue;
                 }
-                if (std::find(entryPoints.begin(), entryPoints.end(), text(t)) != entryPoints.end()) {
+                if (std::find(entryPoints.begin(), entryPoints.end(), text(t)) != entryPoints.end() &&
+                    certain(t, close + 1)) {
                     const std::string zeros = outParameterZeros(t + 1, close);
                     if (!zeros.empty())
-                        insertions.emplace_back(tokens[close + 1].end, zeros);
+                        insertAfter(close + 1, zeros);
                 }
                 scopes.push_back(true);
                 t = close + 2;
-            } else if (inCode && isType(t)) {
+            } else if ((inCode || fileScope) && isType(t)) {
                 std::size_t name = t + 1;
                 if (is(name, "["))
                     name = matching(name) + 1;
                 if (isName(name) && is(name + 1, "("))
-                    t = matching(name + 1) + 1; // a function's declaration
+                    t = fileScope ? t + 1 : matching(name + 1) + 1; // a function, or its declaration
                 else if (isName(name))
-                    t = declarators(text(t), t + 1);
+                    t = declarators(text(t), t, t + 1, inCode || !storageQualified(t));
                 else
                     ++t;
             } else {
@@ -468,18 +464,20 @@ private:
 
     const std::string& source;
     const std::vector<std::string>& entryPoints;
-    std::vector<Token> tokens;
+    bool readable = true;
+    std::vector<PreprocessedToken> tokens;
+    std::set<std::string> macroNames;
     // Integer constants by name; -1 for a name with two values.
     std::map<std::string, long> constants;
     // The zero of each struct declared so far, by its name; empty for one without.
     std::map<std::string, std::string> structZeros;
-    // Text to insert, by its place in the source, in the order of the source.
-    std::vector<std::pair<std::string::size_type, std::string>> insertions;
+    // Text to insert, by its place in the source.
+    std::vector<Insertion> insertions;
 };
 
 } // namespace
 
-std::string zeroInitialiseLocals(const std::string& source, const std::vector<std::string>& entryPoints)
+std::string zeroInitialise(const std::string& source, const std::vector<std::string>& entryPoints)
 {
     return Initialiser(source, entryPoints).result();
 }

@@ -46,9 +46,11 @@ expect_between() {
 }
 
 # A mainImage shader from the web playgrounds, pasted as it is: green while iResolution is the
-# window's client size, blue while it is the screen's.
+# window's client size, blue while it is the screen's. It declares the canvas tools' u_resolution
+# itself, which the mainImage form leaves to the shader.
 case_resolution() {
-  start_with_shader 'void mainImage(out vec4 fragColor, in vec2 fragCoord)
+  start_with_shader 'uniform vec2 u_resolution;
+void mainImage(out vec4 fragColor, in vec2 fragCoord)
 {
     vec4 colour = vec4(1.0, 0.0, 0.0, 1.0);
     if (iResolution == vec3(640.0, 360.0, 1.0) && u_resolution == vec2(640.0, 360.0))

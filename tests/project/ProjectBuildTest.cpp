@@ -101,6 +101,23 @@ TEST(ProjectBuild, PassesCompileAgainstThePlaygroundDeclarations)
     EXPECT_TRUE(buildShaderPrograms(files, texts, programs, failure)) << failure.message;
 }
 
+// What the site does not declare is a pass's own to declare: the canvas tools' uniforms. And
+// what Common defines reaches the pass: a mainImage declared by a macro of Common still gets its
+// output started at zero.
+TEST(ProjectBuild, PassesMayDeclareTheCanvasUniformsAndUseCommonsMacros)
+{
+    const TestContext context;
+    ShaderProject made = project({pass(PassType::common, "Common", "#define M void mainImage(out vec4 FC, in vec2 CO)\n"),
+                                  pass(PassType::buffer, "Buffer A",
+                                       "uniform vec2 u_resolution;\nuniform float u_time;\nuniform vec2 u_mouse;\n"
+                                       "void mainImage(out vec4 O, vec2 U) { O = vec4(u_resolution, u_mouse) * u_time; }\n"),
+                                  pass(PassType::image, "Image", "M\n{\n    FC.r += 0.5;\n}\n")});
+    ShaderBuildFailure failure;
+    EXPECT_TRUE(build(made, failure)) << failure.message;
+    const PassSource image = passSource(made, made.passes[2]);
+    EXPECT_NE(preparePassShader(image, 330).find("M\n{ FC = vec4(0.0);\n    FC.r += 0.5;"), std::string::npos);
+}
+
 // A fragment shader alone given --channelN gets each channel declared by its kind; one with its
 // own #version declares them itself.
 TEST(ProjectBuild, ChannelsOfAFragmentShaderAloneAreDeclaredByTheirKind)

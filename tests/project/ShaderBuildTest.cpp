@@ -84,6 +84,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "\xEF\xBB\xBF#version 130\nin vec2 PositionNDC;\n"
                   "void main() { gl_Position = vec4(PositionNDC, 0.0, 1.0); }\n",
                   "#version 130\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n", "", ""},
+        // The canvas tools' names are not the mainImage form's: a shader may declare them itself.
+        BuildCase{"MainImageDeclaringCanvasUniforms", nullptr,
+                  "uniform vec2 u_resolution;\nuniform float u_time;\n"
+                  "void mainImage(out vec4 O, vec2 U) { O = vec4(u_resolution, u_time, iTime); }\n",
+                  "u_resolution=64,32 u_time=0.5", ""},
+        // GLSL ES 3.00's packing functions, which desktop GLSL 3.30 has through an extension.
+        BuildCase{"PackingFunctions", nullptr,
+                  "#extension GL_OES_standard_derivatives : enable\n"
+                  "void mainImage(out vec4 O, vec2 U) {\n"
+                  "    uint h = packHalf2x16(vec2(iTime, 1.0)), s = packSnorm2x16(vec2(-0.5, 0.5));\n"
+                  "    O = vec4(unpackHalf2x16(h), unpackSnorm2x16(s)) + unpackUnorm2x16(packUnorm2x16(U)).xyxy;\n"
+                  "}\n",
+                  "iTime=0.5", ""},
         // Older versions, which the built-in vertex shader must speak too.
         BuildCase{"Version100", nullptr,
                   "#version 100\nprecision mediump float;\nvarying vec2 v_texcoord;\nuniform vec2 u_resolution;\n"

@@ -137,10 +137,47 @@ TEST(ShaderPrelude, MainImageGetsTheInputsAndAMainThatCallsIt)
     const std::string prepared = prepareFragmentShader("void mainImage(out vec4 O, vec2 U) { O = vec4(U, 0, 1); }", 330);
     for (const char* declaration :
          {"uniform vec3 iResolution;", "uniform float iTime;", "uniform float iTimeDelta;", "uniform int iFrame;",
-          "uniform vec4 iMouse;", "uniform vec4 iDate;", "uniform float iFrameRate;", "uniform vec2 u_resolution;",
-          "uniform float u_time;", "uniform vec2 u_mouse;", "out vec4 parvaneFragColor;",
+          "uniform vec4 iMouse;", "uniform vec4 iDate;", "uniform float iFrameRate;", "out vec4 parvaneFragColor;",
           "mainImage(colour, gl_FragCoord.xy);"})
         EXPECT_NE(prepared.find(declaration), std::string::npos) << declaration;
+    // The canvas tools' names are the WebGL 1 form's own, which declares them itself: a shader
+    // may declare its own.
+    for (const char* name : {"u_resolution", "u_time", "u_mouse"})
+        EXPECT_EQ(prepared.find(name), std::string::npos) << name;
+}
+
+// The playgrounds run the mainImage form as GLSL ES 3.00, whose packing functions desktop GLSL
+// 3.30 has from an extension: enabled after the shader's own opening #extension lines, where the
+// driver has it, and only for that form.
+TEST(ShaderPrelude, PackingExtensionFollowsTheShadersOwnExtensions)
+{
+    const std::string enable = "#extension GL_ARB_shading_language_packing : enable\n";
+    const std::string source = "#extension GL_OES_standard_derivatives : enable\nvoid mainImage(out vec4 O, vec2 U) {}\n";
+    const std::string prepared = prepareFragmentShader(source, PreludeTarget(330, true));
+    EXPECT_EQ(prepared.find("#version 330\n#extension GL_OES_standard_derivatives : enable\n" + enable + "uniform "), 0u)
+        << prepared;
+    PassSource pass;
+    pass.common = "#extension GL_EXT_a : enable\nfloat f() { return 1.0; }\n";
+    pass.code = "#extension GL_EXT_b : enable\nvoid mainImage(out vec4 O, vec2 U) {}\n";
+    EXPECT_EQ(preparePassShader(pass, PreludeTarget(330, true))
+                  .find("#version 330\n#extension GL_EXT_a : enable\n#extension GL_EXT_b : enable\n" + enable + "uniform "),
+              0u);
+    EXPECT_EQ(prepareFragmentShader(source, PreludeTarget(330, false)).find(enable), std::string::npos);
+    EXPECT_EQ(preparePassShader(pass, 330).find(enable), std::string::npos);
+    EXPECT_EQ(prepareFragmentShader("void main() { gl_FragColor = vec4(1.0); }", PreludeTarget(330, true)).find(enable),
+              std::string::npos);
+}
+
+// Common and the pass are zeroed as one text, as the compiler reads them: Common's macros and
+// structs are known in the pass.
+TEST(ShaderPrelude, PassIsZeroedWithCommonsMacrosAndStructs)
+{
+    PassSource pass;
+    pass.common = "#define V vec3\nstruct Hit { float d; };\nfloat g;\n";
+    pass.code = "void mainImage(out vec4 O, vec2 U) { V col; Hit h; O.rgb = col; }\n";
+    const std::string prepared = preparePassShader(pass, 330);
+    for (const char* zeroed : {"float g = 0.0;", "{ O = vec4(0.0); V col = vec3(0.0); Hit h = Hit(0.0);"})
+        EXPECT_NE(prepared.find(zeroed), std::string::npos) << zeroed << "\n" << prepared;
 }
 
 TEST(ShaderPrelude, WebGL1GetsDefinitionsButNoUniforms)

@@ -30,7 +30,7 @@ class Text : public testing::TestWithParam<TextCase> {};
 
 TEST_P(Text, GetsZerosWhereNoValueIsGiven)
 {
-    EXPECT_EQ(zeroInitialiseLocals(GetParam().source, playgroundEntryPoints), GetParam().expected);
+    EXPECT_EQ(zeroInitialise(GetParam().source, playgroundEntryPoints), GetParam().expected);
 }
 
 const TextCase textCases[] = {
@@ -49,8 +49,14 @@ const TextCase textCases[] = {
      "#define N 2\nconst int K = 3;\nvoid f() {\n  float w[4] = float[4](0.0, 0.0, 0.0, 0.0); "
      "vec3 p[N] = vec3[2](vec3(0.0), vec3(0.0)); int k[K] = int[3](0, 0, 0), j = 0;\n"
      "  float[2] v = float[2](0.0, 0.0); float u[N * 2]; float t[] = float[](1.0); float big[300];\n}"},
-    {"ArrayOfAnAmbiguousSize", "#ifdef BIG\n#define N 8\n#else\n#define N 2\n#endif\nvoid f() { float w[N]; }",
-     "#ifdef BIG\n#define N 8\n#else\n#define N 2\n#endif\nvoid f() { float w[N]; }"},
+    // A size that depends on a name the compiler may define is not known; one the text settles is.
+    {"ArrayOfAnAmbiguousSize",
+     "#ifdef GL_ES\n#define N 8\n#else\n#define N 2\n#endif\nvoid f() { float w[N]; }",
+     "#ifdef GL_ES\n#define N 8\n#else\n#define N 2\n#endif\nvoid f() { float w[N]; }"},
+    {"ArrayOfASizeTheConditionsSettle",
+     "#define BIG 0\n#if BIG > 0 || defined(HUGE)\n#define N 8\n#else\n#define N 2\n#endif\nvoid f() { float w[N]; }",
+     "#define BIG 0\n#if BIG > 0 || defined(HUGE)\n#define N 8\n#else\n#define N 2\n#endif\n"
+     "void f() { float w[N] = float[2](0.0, 0.0); }"},
     {"Structs",
      "struct Ray { vec3 o, d; float t[2]; };\nstruct Hit { Ray r; highp int id; };\n"
      "void f() { Ray r; Hit h, g = Hit(r, 1); }",
@@ -70,11 +76,16 @@ const TextCase textCases[] = {
     {"PrototypesAndParameters",
      "float g(float x, out vec3 y);\nfloat g(float x, out vec3 y) { float z; float h(int n); return x; }",
      "float g(float x, out vec3 y);\nfloat g(float x, out vec3 y) { float z = 0.0; float h(int n); return x; }"},
+    // Globals start at zero too, except inputs, outputs, uniforms and constants.
     {"FileScope",
      "float g;\nvec3 h[2];\nuniform vec3 u;\nin vec2 v;\nout vec4 o;\nconst float k = 1.0;\n"
-     "uniform Block { float a; vec2 b; } block;\nstruct S { float m; } s;\nvoid f() {}\n",
-     "float g;\nvec3 h[2];\nuniform vec3 u;\nin vec2 v;\nout vec4 o;\nconst float k = 1.0;\n"
-     "uniform Block { float a; vec2 b; } block;\nstruct S { float m; } s;\nvoid f() {}\n"},
+     "uniform Block { float a; vec2 b; } block;\nstruct S { float m; } s;\nvoid f() {}\n"
+     "highp float p, q = 1.0;\nflat in int w;\nlayout(location = 0) out vec4 l;\nuniform sampler2D t;\n"
+     "precision mediump float;\nvec3 f(float x);\n",
+     "float g = 0.0;\nvec3 h[2] = vec3[2](vec3(0.0), vec3(0.0));\nuniform vec3 u;\nin vec2 v;\nout vec4 o;\n"
+     "const float k = 1.0;\nuniform Block { float a; vec2 b; } block;\nstruct S { float m; } s = S(0.0);\nvoid f() {}\n"
+     "highp float p = 0.0, q = 1.0;\nflat in int w;\nlayout(location = 0) out vec4 l;\nuniform sampler2D t;\n"
+     "precision mediump float;\nvec3 f(float x);\n"},
     {"TypesInExpressions",
      "vec3 f(int i) { x = vec3(1.0) * x; y = float(i) + 1.0; z = float[2](1.0, 2.0)[i]; return vec3(0.0); }",
      "vec3 f(int i) { x = vec3(1.0) * x; y = float(i) + 1.0; z = float[2](1.0, 2.0)[i]; return vec3(0.0); }"},
@@ -82,9 +93,10 @@ const TextCase textCases[] = {
      "void f() {\n  vec3 /* colour */ col // summed below\n  ;\n  // Ray r; float x;\n  /* int i; */\n"
      "#if defined(X)\n  float a;\n#else\n  float a, b;\n#endif\n}",
      "void f() {\n  vec3 /* colour */ col = vec3(0.0) // summed below\n  ;\n  // Ray r; float x;\n  /* int i; */\n"
-     "#if defined(X)\n  float a = 0.0;\n#else\n  float a = 0.0, b = 0.0;\n#endif\n}"},
+     "#if defined(X)\n  float a;\n#else\n  float a = 0.0, b = 0.0;\n#endif\n}"},
+    // A macro that names a type is the type; one that holds a whole declaration is left alone.
     {"MacroTypes", "#define V vec3\n#define DECLARE float q;\nvoid f() { V a; DECLARE }",
-     "#define V vec3\n#define DECLARE float q;\nvoid f() { V a; DECLARE }"},
+     "#define V vec3\n#define DECLARE float q;\nvoid f() { V a = vec3(0.0); DECLARE }"},
     {"AlreadyZero", "void f() { vec3 c = vec3(0.0); float t = 0.0; for (int i = 0; i < 2; i++) c += t; }",
      "void f() { vec3 c = vec3(0.0); float t = 0.0; for (int i = 0; i < 2; i++) c += t; }"},
     {"MainImage", "void mainImage(out vec4 fragColor, in vec2 fragCoord)\n{\n  vec3 col;\n}",
@@ -98,6 +110,44 @@ const TextCase textCases[] = {
      "void mainImage(out vec4 c, out float d[2], inout vec3 e, vec2 p);\n"
      "void mainImage(out vec4 c, out float d[2], inout vec3 e, vec2 p) { c = vec4(0.0); d = float[2](0.0, 0.0);}\n"
      "void other(out vec4 c) {}"},
+    // The code as the preprocessor gives it: the lines it keeps, the macros expanded.
+    {"StructMemberUnderACondition",
+     "#define LANES 1\nstruct Car { float speed;\n#if LANES > 1\n  int lane;\n#endif\n};\n"
+     "struct Bus { float speed;\n#ifdef GL_ES\n  int lane;\n#endif\n};\nvoid f() { Car c; Bus b; }",
+     "#define LANES 1\nstruct Car { float speed;\n#if LANES > 1\n  int lane;\n#endif\n};\n"
+     "struct Bus { float speed;\n#ifdef GL_ES\n  int lane;\n#endif\n};\nvoid f() { Car c = Car(0.0); Bus b; }"},
+    {"FirstLineUnderIfAndElse",
+     "void f() {\n#ifdef HIGH\n  vec4 a = vec4(1.0),\n#else\n  vec3 a = vec3(1.0),\n#endif\n       b;\n"
+     "#ifdef GL_ES\n  vec4 c = vec4(1.0),\n#else\n  vec3 c = vec3(1.0),\n#endif\n       d;\n}",
+     "void f() {\n#ifdef HIGH\n  vec4 a = vec4(1.0),\n#else\n  vec3 a = vec3(1.0),\n#endif\n       b = vec3(0.0);\n"
+     "#ifdef GL_ES\n  vec4 c = vec4(1.0),\n#else\n  vec3 c = vec3(1.0),\n#endif\n       d;\n}"},
+    {"MacrosThatHideBrackets",
+     "#define BEGIN(type) type(\n#define END )\n#define ROT(a) mat2(cos(a), sin(a), -sin(a), cos(a))\n"
+     "void f() { vec2 n = BEGIN(vec2) 1.0, normalize(2.0) END, m; mat2 r = ROT(0.5), s; }",
+     "#define BEGIN(type) type(\n#define END )\n#define ROT(a) mat2(cos(a), sin(a), -sin(a), cos(a))\n"
+     "void f() { vec2 n = BEGIN(vec2) 1.0, normalize(2.0) END, m = vec2(0.0); mat2 r = ROT(0.5), s = mat2(0.0); }"},
+    {"MacrosThatHoldDeclarations",
+     "#define DECLARE(name) float name\n#define PAIR float p, q;\nvoid f() { DECLARE(a); DECLARE(b) = 1.0; PAIR }",
+     "#define DECLARE(name) float name\n#define PAIR float p, q;\nvoid f() { DECLARE(a) = 0.0; DECLARE(b) = 1.0; PAIR }"},
+    // A zero that names a macro would be expanded: a struct named like a function-like macro.
+    {"StructNamedLikeAMacro", "#define C(x) max(x, 1.0)\nstruct C { float d; };\nvoid f() { C c; float e; }",
+     "#define C(x) max(x, 1.0)\nstruct C { float d; };\nvoid f() { C c; float e = 0.0; }"},
+    {"LinesContinuedWithABackslash", "void f() {\n  vec2 v\\\n= vec2(0.5);\n  float w\\\n  ;\n}",
+     "void f() {\n  vec2 v\\\n= vec2(0.5);\n  float w = 0.0\\\n  ;\n}"},
+    // Both parts open the bracket of an initialiser that goes on after them: whichever part the
+    // compiler gets, what follows is read the same.
+    {"BranchesThatBothOpenABracket",
+     "float f() {\n#ifdef BIG\n  mat3 D = mat3(\n    1.0, 2.0, 3.0,\n    4.0, 5.0, 6.0,\n#else\n  mat2 D = mat2(\n#endif\n"
+     "    7.0, 8.0,\n    9.0, 1.0);\n  float e;\n  return D[0][0] + e;\n}\n"
+     "const vec3 palette[2] =\n#ifdef GL_ES\n  vec3[2](\n#else\n  vec3[](\n#endif\n    vec3(1.0),\n    vec3(0.5));\n"
+     "void mainImage(out vec4 o, in vec2 u) { vec3 c; o.rgb = palette[1] + c + f(); }",
+     "float f() {\n#ifdef BIG\n  mat3 D = mat3(\n    1.0, 2.0, 3.0,\n    4.0, 5.0, 6.0,\n#else\n  mat2 D = mat2(\n#endif\n"
+     "    7.0, 8.0,\n    9.0, 1.0);\n  float e = 0.0;\n  return D[0][0] + e;\n}\n"
+     "const vec3 palette[2] =\n#ifdef GL_ES\n  vec3[2](\n#else\n  vec3[](\n#endif\n    vec3(1.0),\n    vec3(0.5));\n"
+     "void mainImage(out vec4 o, in vec2 u) { o = vec4(0.0); vec3 c = vec3(0.0); o.rgb = palette[1] + c + f(); }"},
+    {"MainImageThroughAMacro",
+     "#define M void mainImage(out vec4 FC, in vec2 CO)\nM\n{\n  FC.r += 0.5;\n}",
+     "#define M void mainImage(out vec4 FC, in vec2 CO)\nM\n{ FC = vec4(0.0);\n  FC.r += 0.5;\n}"},
     {"BracesThatBalanceOnlyWithThePreprocessor",
      "void f() {\n#if A\n  if (a) {\n#else\n  if (b) {\n#endif\n    float x;\n  }\n}",
      "void f() {\n#if A\n  if (a) {\n#else\n  if (b) {\n#endif\n    float x;\n  }\n}"},
@@ -175,6 +225,26 @@ const ShaderCase shaderCases[] = {
      "}\n",
      false,
      {}},
+    // Zeroed where it is declared, so in every pass of the loop: s is 1.0, not 2.5.
+    {"DeclarationInALoop",
+     "void mainImage(out vec4 fragColor, in vec2 fragCoord)\n"
+     "{\n"
+     "    float s = 0.0;\n"
+     "    for (int i = 0; i < 4; i++) { float a; a += 0.25; s += a; }\n"
+     "    fragColor = vec4(s * 0.25, 0.0, 0.0, 1.0);\n"
+     "}\n",
+     true,
+     {64, 0, 0, 255}},
+    {"Globals",
+     "vec3 acc;\nfloat g, h[2];\nstruct P { float x; } p;\n"
+     "void add() { acc += vec3(0.5); g += 0.25; h[1] += 0.25; p.x += 0.25; }\n"
+     "void mainImage(out vec4 fragColor, in vec2 fragCoord)\n"
+     "{\n"
+     "    add();\n"
+     "    fragColor = vec4(acc.x, g, h[1] + p.x, 1.0);\n"
+     "}\n",
+     true,
+     {128, 64, 128, 255}},
     {"QualifiersBranchesAndComments",
      "#define PI 3.14159\n"
      "mat2 rot(float a) { float c = cos(a), s = sin(a); return mat2(c, -s, s, c); }\n"
@@ -201,7 +271,7 @@ TEST_P(RealShader, CompilesAndDrawsFromZero)
 {
     const ShaderCase& shader = GetParam();
     const char* shadingLanguage = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
-    const std::string fragment = prepareFragmentShader(zeroInitialiseLocals(shader.source, playgroundEntryPoints),
+    const std::string fragment = prepareFragmentShader(zeroInitialise(shader.source, playgroundEntryPoints),
                                                        preludeVersion(shadingLanguage));
     const std::string vertex = versionDirective(fragment) +
                                "\nvoid main() {\n"
