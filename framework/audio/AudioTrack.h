@@ -32,12 +32,10 @@ public:
     // AudioFileDecoder::open).
     static std::shared_ptr<AudioTrack> open(const std::string& path, std::string& reason);
 
-    const std::string& path() const { return path_; }
     // Frames readable now.
     std::int64_t decoded() const { return decoded_.load(std::memory_order_acquire); }
-    // Whether decoding has ended; length() is then the loop's length.
+    // Whether decoding has ended; decoded() is then the loop's length.
     bool finished() const { return finished_.load(std::memory_order_acquire); }
-    std::int64_t length() const { return decoded(); }
     // Waits until frame `frame` is readable or decoding has ended: for frames that must be the
     // same on every run.
     void waitFor(std::int64_t frame) const;

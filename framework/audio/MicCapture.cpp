@@ -140,7 +140,6 @@ void MicCapture::captureUntilStopped(std::string& reason, std::atomic<int>& star
         started = -1;
         return;
     }
-    sampleRate_ = static_cast<int>(format->nSamplesPerSec);
     const int channels = format->nChannels;
     started = 1;
 

@@ -9,9 +9,9 @@
 
 namespace tovrel {
 
-// The default recording device, captured through WASAPI in shared mode on a thread of its own, at
-// the device's own format, mixed down to mono: the latest samples, for analysis. Nothing captured
-// is ever played.
+// The default recording device, captured through WASAPI in shared mode on a thread of its own, as
+// mono at 44,100 Hz where the system converts to it (else at the device's own format, mixed down to
+// mono): the latest samples, for analysis. Nothing captured is ever played.
 class MicCapture {
 public:
     ~MicCapture();
@@ -22,7 +22,6 @@ public:
 
     // The `count` latest samples, the oldest first, in -1 to 1; silence before the first.
     void latest(int count, float* out) const;
-    int sampleRate() const { return sampleRate_; }
 
 private:
     static const int ringSize = 8192;
@@ -32,7 +31,6 @@ private:
     void captureUntilStopped(std::string& reason, std::atomic<int>& started);
     void push(const float* mono, int count);
 
-    int sampleRate_ = 0;
     mutable std::mutex mutex_;
     std::vector<float> ring_ = std::vector<float>(ringSize);
     std::size_t written_ = 0; // samples pushed, ever

@@ -62,9 +62,6 @@ public:
     // They hold their tracks, so that a source still playing outlives a release.
     const std::vector<std::shared_ptr<SampleSource>>& music() const { return music_; }
 
-    // Whether the project has no such input.
-    bool empty() const { return sources_.empty(); }
-
 private:
     enum class Kind { track, standIn, mic };
     struct Source {
