@@ -9,6 +9,7 @@
 #include "input/Input.h"
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -36,6 +37,24 @@ ShaderFiles shaderFilesFor(const CommandLine& options)
     return files;
 }
 
+// The name that a path ends in.
+std::string fileName(const std::string& path)
+{
+    const std::string::size_type slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool endsWith(const std::string& text, const char* end)
+{
+    const std::string::size_type length = std::strlen(end);
+    return text.size() >= length && lstrcmpiA(text.c_str() + text.size() - length, end) == 0;
+}
+
+std::string titleFor(const std::string& path)
+{
+    return fileName(path) + " - Parvane";
+}
+
 } // namespace
 
 const char* const Demo::keys = "  Esc                     quit\n"
@@ -46,12 +65,15 @@ const char* const Demo::keys = "  Esc                     quit\n"
                                "  Ctrl+Backspace          restart, also while a shader reads the keyboard\n"
                                "                          (which then has Space and Backspace for itself)\n"
                                "  F12                     save a screenshot in Screenshots\\\n"
+                               "  F1                      show and hide what the program knows: time, frame,\n"
+                               "                          frame rate, size, failures (with a shader of yours)\n"
                                "  Ctrl+M                  mute and unmute the sound\n";
 
 Demo::Demo(const CommandLine& options)
     : GL3Application("OpenGL 3 - Parvane"),
       shaderReadsKeyboard(false),
       options(options),
+      playingOwnShaders(false),
       title(windowTitle),
       shaders(shaderFilesFor(options), options.mediaFolders, title),
       screenshots("Screenshots", "Parvane", title),
@@ -65,9 +87,30 @@ Demo::Demo(const CommandLine& options)
     keyEvents.reserve(VK_RETURN, KeyEvents::altModifier);
     keyEvents.reserve(VK_SPACE, KeyEvents::controlModifier);
     keyEvents.reserve(VK_BACK, KeyEvents::controlModifier);
+    keyEvents.reserve(VK_F1);
     keyEvents.reserve('M', KeyEvents::controlModifier);
-    title.setMuted(muted);
     audio.setMuted(muted);
+
+    acceptDroppedFiles = !options.rendering();
+    if (options.playsOwnShaders()) {
+        resizableWindow = true;
+        startWidth = options.windowWidth;
+        startHeight = options.windowHeight;
+        playOwnShaders(options.project.empty() ? options.fragmentShader : options.project);
+    }
+    title.setState("muted", muted);
+}
+
+void Demo::playOwnShaders(const std::string& path)
+{
+    if (!playingOwnShaders && hWnd != nullptr)
+        makeResizable();
+    playingOwnShaders = true;
+    animateInactive = !options.pauseInactive;
+    ownTitle = titleFor(path);
+    windowTitle = ownTitle.c_str();
+    title.setTitle(ownTitle);
+    title.setState("paused", programClock().paused());
 }
 
 void Demo::init(int, char**)
@@ -122,15 +165,16 @@ void Demo::playMusic()
 void Demo::followProgramTime()
 {
     const ProgramClock& clock = inputs.clock();
-    audio.follow(std::llround(static_cast<double>(clock.time()) * audioSampleRate), isActive && !clock.paused());
+    audio.follow(std::llround(static_cast<double>(clock.time()) * audioSampleRate), !waitsForInput() && !clock.paused());
 }
 
 LRESULT Demo::msgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // Time stands still while the window is inactive, and so is the sound.
-    if (message == WM_ACTIVATE)
+    // Time stands still while the window waits (inactive, or minimised), and so does the sound.
+    const LRESULT result = GL3Application::msgProc(hwnd, message, wParam, lParam);
+    if (message == WM_ACTIVATE || message == WM_SIZE)
         followProgramTime();
-    return GL3Application::msgProc(hwnd, message, wParam, lParam);
+    return result;
 }
 
 void Demo::render()
@@ -154,6 +198,42 @@ void Demo::render()
         screenshotWanted = false;
         screenshots.take(windowWidth, windowHeight);
     }
+    // After the picture and its screenshot: the overlay is never part of either.
+    drawStatus();
+}
+
+void Demo::drawStatus()
+{
+    const bool newRate = frameRate.frameShown(GetTickCount());
+    if (!playingOwnShaders)
+        return;
+    ProgramClock& clock = programClock();
+    if (newRate)
+        title.setRate(clock.time(), frameRate.rate());
+    if (!overlay.visible())
+        return;
+    const StatusOverlay::Status status = {clock.time(), clock.frame(), frameRate.rate(), averageFrameTime,
+                                          windowWidth, windowHeight, title.states()};
+    overlay.draw(status, windowWidth, windowHeight);
+}
+
+void Demo::filesDropped(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths) {
+        const bool project = endsWith(path, ".json");
+        if (!project && !endsWith(path, ".frag") && !endsWith(path, ".glsl")) {
+            reportMessage("Not opened: \"" + path + "\" is not a project (.json) or a fragment shader (.frag, .glsl).\n");
+            continue;
+        }
+        ShaderFiles files;
+        (project ? files.project : files.fragment) = path;
+        if (shaders.open(files)) {
+            programClock().restart();
+            playOwnShaders(path);
+            title.refresh(hWnd);
+        }
+        return;
+    }
 }
 
 int Demo::mainLoop()
@@ -161,7 +241,7 @@ int Demo::mainLoop()
     if (!options.rendering())
         return GL3Application::mainLoop();
     const RenderJob job = {options.renderFrames, options.renderWidth, options.renderHeight, options.renderFolder,
-                           options.renderOverwrite, errorStreamIsConsole()};
+                           options.overwrite, errorStreamIsConsole()};
     inputs.setOffscreenRate(options.renderRate);
     if (!options.soundFile.empty()) {
         const int written = renderSound();
@@ -222,6 +302,7 @@ void Demo::shutdown()
     // Without a context (its creation failed) there is nothing to stop using.
     if (wglGetCurrentContext() != nullptr)
         glUseProgram(0);
+    overlay.release();
     passes.release();
     sound.release();
     keyboardTexture.release();
@@ -233,20 +314,29 @@ void Demo::update(float)
     ProgramClock& clock = inputs.clock();
     clock.step();
 
-    if ((keyboard.keyDown(VK_LMENU) || keyboard.keyDown(VK_RMENU)) && keyboard.keyPressed(VK_RETURN))
+    // Each press counts once, however short it was: a key pressed and let go within a slow frame
+    // is taken from the key messages.
+    if (keyboard.keyPressedWith(VK_RETURN, keyModifier::alt))
         toggleFullScreen();
-    const bool clockKeys = !shaderReadsKeyboard || keyboard.keyDown(VK_CONTROL);
-    if (clockKeys && keyboard.keyPressed(VK_SPACE))
+    // While a shader reads the keyboard, Space and Backspace are its own; with Ctrl, the clock's.
+    const unsigned clockModifiers = shaderReadsKeyboard ? keyModifier::control : keyModifier::none;
+    if (keyboard.keyPressedWith(VK_SPACE, clockModifiers))
         clock.togglePause();
-    if (clockKeys && keyboard.keyPressed(VK_BACK))
+    if (keyboard.keyPressedWith(VK_BACK, clockModifiers))
         clock.restart();
-    if (keyboard.keyDown(VK_CONTROL) && keyboard.keyPressed('M')) {
-        muted = !muted;
-        audio.setMuted(muted);
-        title.setMuted(muted);
-    }
     if (keyboard.keyPressed(VK_F12))
         screenshotWanted = true;
+    if (keyboard.keyPressedWith('M', keyModifier::control)) {
+        muted = !muted;
+        audio.setMuted(muted);
+        title.setState("muted", muted);
+    }
+    if (playingOwnShaders) {
+        title.setState("paused", clock.paused());
+        if (keyboard.keyPressed(VK_F1))
+            overlay.toggle();
+        overlay.setProblem(shaders.problem(), shaders.failing());
+    }
     if (keyboard.keyPressed(VK_ESCAPE)) {
         exitCode = 0;
         PostMessageA(hWnd, WM_CLOSE, 0, 0);

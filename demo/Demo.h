@@ -2,8 +2,10 @@
 
 #include "CommandLine.h"
 #include "GL3Application.h"
+#include "StatusOverlay.h"
 #include "audio/AudioOutput.h"
 #include "audio/Mixer.h"
+#include "base/FrameRateMeter.h"
 #include "base/WaitSourceList.h"
 #include "base/WindowTitle.h"
 #include "capture/Screenshots.h"
@@ -21,6 +23,11 @@
 // while the program runs is drawn from then on. A project's sound pass plays through the audio
 // device. With --render, the frames are drawn offscreen into PNG files (or as raw frames on
 // standard output) instead, and no window is shown; --sound writes their sound beside them.
+//
+// A shader or project of the user's (on the command line, or a file dropped on the window) plays
+// in a window titled after its file, with the program's state, program time and the frame rate;
+// the window may be resized and maximised, goes on drawing while another window has the focus
+// (unless --pause-inactive), and F1 shows what the program knows over the picture.
 class Demo : public tovrel::GL3Application {
 public:
     explicit Demo(const tovrel::CommandLine& options = tovrel::CommandLine());
@@ -38,19 +45,25 @@ protected:
     void shutdown() override;
     void update(float step) override;
     int mainLoop() override;
+    void filesDropped(const std::vector<std::string>& paths) override;
     LRESULT msgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // The program time that the clock keys pause and restart.
     tovrel::ProgramClock& programClock() { return inputs.clock(); }
 
 private:
-    // Tells the audio output where program time stands.
+    // From the start on, or from the first file dropped: the window as the user's shaders have it.
+    void playOwnShaders(const std::string& name);
+    void drawStatus();
+    // Tells the audio output where program time stands and whether it runs.
     void followProgramTime();
     // Puts the project's music tracks in the mix in place of those before.
     void playMusic();
     int renderSound();
 
     const tovrel::CommandLine options;
+    bool playingOwnShaders;
+    std::string ownTitle;
     tovrel::WindowTitle title;
     tovrel::ReloadingProgram shaders;
     tovrel::PassChain passes;
@@ -59,6 +72,8 @@ private:
     tovrel::Screenshots screenshots;
     bool screenshotWanted;
     tovrel::WaitSourceList waitSources;
+    tovrel::StatusOverlay overlay;
+    tovrel::FrameRateMeter frameRate;
     tovrel::SoundPass sound;
     tovrel::Mixer mixer;
     std::vector<std::shared_ptr<tovrel::SampleSource>> music; // in the mixer

@@ -1,6 +1,7 @@
 #include "Demo.h"
 
 #include "base/ErrorStream.h"
+#include "project/ProjectUnpack.h"
 
 #include <string>
 
@@ -9,12 +10,24 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     tovrel::CommandLine options;
     std::string error;
     if (!tovrel::parseCommandLine(__argc, __argv, options, error)) {
-        tovrel::writeErrorStream(error + "\n\n" + tovrel::commandLineUsage("Parvane.exe", Demo::keys));
+        // The usage is long: the mistake stays in sight above a line that says where to find it.
+        tovrel::writeErrorStream(error + "\nRun \"Parvane.exe --help\" for the usage.\n");
         return 2;
     }
     if (options.help) {
         tovrel::writeErrorStream(tovrel::commandLineUsage("Parvane.exe", Demo::keys));
         return 0;
+    }
+    if (options.version) {
+        tovrel::writeErrorStream("Parvane " PARVANE_VERSION "\n");
+        return 0;
+    }
+    if (options.unpacking()) {
+        const int result = tovrel::unpackProject(options.project, options.unpackFolder, options.overwrite, error);
+        tovrel::writeErrorStream((result == 0 ? "Unpacked \"" + options.project + "\" into \"" + options.unpackFolder + "\"."
+                                              : error) +
+                                 "\n");
+        return result;
     }
 
     int result;

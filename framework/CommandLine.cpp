@@ -2,6 +2,7 @@
 
 #include "project/ProjectFile.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace tovrel {
@@ -16,6 +17,11 @@ const long maxSide = 1 << 20;
 const long maxRatePart = 1000000;
 const int slowestRate = 1;
 const int fastestRate = 1000;
+// A decimal rate: at most this many places after the point, and the largest denominator of the
+// fraction it becomes (1001, so that NTSC's 30000/1001 can be reached).
+const std::size_t maxDecimalPlaces = 9;
+const long long maxDecimalScale = 1000000000;
+const long long maxDecimalDenominator = 1001;
 
 // A positive whole number of decimal digits alone, no sign, no more than `limit`.
 bool parseCount(const char* text, long limit, int& value)
@@ -36,10 +42,10 @@ bool parseCount(const char* text, long limit, int& value)
     return true;
 }
 
-// WIDTHxHEIGHT, each a positive whole number.
+// WIDTHxHEIGHT, each a positive whole number; the x in either case.
 bool parseSize(const char* text, int& width, int& height)
 {
-    const char* x = std::strchr(text, 'x');
+    const char* x = std::strpbrk(text, "xX");
     if (x == nullptr)
         return false;
     const std::string left(text, x);
@@ -54,18 +60,47 @@ int channelOption(const char* argument)
     return argument[9] - '0';
 }
 
-// N or N/D, positive whole numbers, from 1 to 1000 frames per second.
-bool parseRate(const char* text, FrameRate& rate)
+bool rateInRange(const FrameRate& rate)
 {
-    const char* slash = std::strchr(text, '/');
-    const std::string frames = slash == nullptr ? std::string(text) : std::string(text, slash);
-    rate.seconds = 1;
-    if (!parseCount(frames.c_str(), maxRatePart, rate.frames) ||
-        (slash != nullptr && !parseCount(slash + 1, maxRatePart, rate.seconds)))
-        return false;
     const long long frameCount = rate.frames;
     const long long seconds = rate.seconds;
     return frameCount >= slowestRate * seconds && frameCount <= fastestRate * seconds;
+}
+
+// A decimal, digits with one point among them (29.97, 30., .5), as the nearest N/D with D at most
+// maxDecimalDenominator. The decimal is read exactly, as whole / 10^places, so that "29.97" is
+// 2997/100 and never a float's neighbour of it.
+bool parseDecimalRate(const char* text, FrameRate& rate)
+{
+    const char* point = std::strchr(text, '.');
+    const std::string whole(text, point);
+    const std::string fraction(point + 1);
+    if ((whole.empty() && fraction.empty()) || fraction.size() > maxDecimalPlaces ||
+        whole.find_first_not_of("0123456789") != std::string::npos ||
+        fraction.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    long long value = 0; // the decimal times `scale`
+    long long scale = 1;
+    for (const char c : whole + fraction) {
+        value = value * 10 + (c - '0');
+        if (value > fastestRate * maxDecimalScale)
+            return false;
+    }
+    for (std::size_t i = 0; i < fraction.size(); ++i)
+        scale *= 10;
+    // For each D, N = round(value * D / scale); the error |value * D - N * scale| / (scale * D) is
+    // compared across denominators without division.
+    long long bestError = -1;
+    for (long long d = 1; d <= maxDecimalDenominator; ++d) {
+        const long long n = (2 * value * d + scale) / (2 * scale);
+        const long long error = std::llabs(value * d - n * scale);
+        if (bestError < 0 || error * rate.seconds < bestError * d) {
+            bestError = error;
+            rate.frames = static_cast<int>(n);
+            rate.seconds = static_cast<int>(d);
+        }
+    }
+    return rate.frames > 0 && rateInRange(rate);
 }
 
 std::string quoted(const char* text)
@@ -73,7 +108,44 @@ std::string quoted(const char* text)
     return std::string("\"") + text + "\"";
 }
 
+// --unpack PROJECT FOLDER, and nothing that runs a shader.
+bool unpackPaths(const char* const* paths, int pathCount, bool overwrite, CommandLine& result, std::string& error)
+{
+    if (pathCount != 2 || !isProjectPath(paths[0]) || *paths[1] == '\0') {
+        error = "--unpack takes a project (a .json file) and a folder";
+        return false;
+    }
+    for (int channel = 0; channel < 4; ++channel) {
+        if (!result.channels[channel].empty()) {
+            error = "--channel" + std::to_string(channel) + " goes with a fragment shader, not with --unpack";
+            return false;
+        }
+    }
+    if (result.rendering()) {
+        error = "--render and --unpack go separately";
+        return false;
+    }
+    result.project = paths[0];
+    result.unpackFolder = paths[1];
+    result.overwrite = overwrite;
+    return true;
+}
+
 } // namespace
+
+bool parseFrameRate(const char* text, FrameRate& rate)
+{
+    rate = FrameRate();
+    if (std::strchr(text, '.') != nullptr)
+        return parseDecimalRate(text, rate);
+    const char* slash = std::strchr(text, '/');
+    const std::string frames = slash == nullptr ? std::string(text) : std::string(text, slash);
+    rate.seconds = 1;
+    if (!parseCount(frames.c_str(), maxRatePart, rate.frames) ||
+        (slash != nullptr && !parseCount(slash + 1, maxRatePart, rate.seconds)))
+        return false;
+    return rateInRange(rate);
+}
 
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, std::string& error)
 {
@@ -84,16 +156,24 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
     const char* size = nullptr;
     const char* folder = nullptr;
     const char* rate = nullptr;
+    const char* windowSize = nullptr;
     const char* sound = nullptr;
     bool overwrite = false;
+    bool unpack = false;
     bool optionsEnded = false;
 
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
+        // The usage as Windows programs give it, asked for before any path is taken.
+        if (!optionsEnded && (std::strcmp(argument, "/?") == 0 || std::strcmp(argument, "/help") == 0)) {
+            result.help = true;
+            continue;
+        }
         if (optionsEnded || argument[0] != '-') {
             if (pathCount == 2) {
-                error = "too many shader files at " + quoted(argument) +
-                        ": give the fragment shader, or the vertex and the fragment shader";
+                error = unpack ? "too many paths at " + quoted(argument) + ": --unpack takes a project and a folder"
+                               : "too many shader files at " + quoted(argument) +
+                                     ": give the fragment shader, or the vertex and the fragment shader";
                 return false;
             }
             paths[pathCount++] = argument;
@@ -105,6 +185,14 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
         }
         if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
             result.help = true;
+            continue;
+        }
+        if (std::strcmp(argument, "--version") == 0) {
+            result.version = true;
+            continue;
+        }
+        if (std::strcmp(argument, "--unpack") == 0) {
+            unpack = true;
             continue;
         }
         if (std::strcmp(argument, "--media") == 0 || channelOption(argument) >= 0) {
@@ -131,6 +219,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
             overwrite = true;
             continue;
         }
+        if (std::strcmp(argument, "--pause-inactive") == 0) {
+            result.pauseInactive = true;
+            continue;
+        }
         if (std::strcmp(argument, "--mute") == 0) {
             result.mute = true;
             continue;
@@ -139,6 +231,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
                              : std::strcmp(argument, "--size") == 0 ? &size
                              : std::strcmp(argument, "--out") == 0  ? &folder
                              : std::strcmp(argument, "--fps") == 0  ? &rate
+                             : std::strcmp(argument, "--window") == 0 ? &windowSize
                              : std::strcmp(argument, "--sound") == 0 ? &sound
                                                                     : nullptr;
         if (value == nullptr) {
@@ -174,9 +267,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
             error = "--overwrite goes with an output folder, not with --out - (standard output)";
             return false;
         }
-        result.renderOverwrite = overwrite;
-        if (rate != nullptr && !parseRate(rate, result.renderRate)) {
-            error = "--fps takes frames per second from 1 to 1000, N or N/D (30000/1001), not " + quoted(rate);
+        result.overwrite = overwrite;
+        if (rate != nullptr && !parseFrameRate(rate, result.renderRate)) {
+            error = "--fps takes frames per second from 1 to 1000, N, N/D (30000/1001) or a decimal (29.97), not " +
+                    quoted(rate);
             return false;
         }
         if (sound != nullptr && *sound == '\0') {
@@ -184,15 +278,19 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
             return false;
         }
         result.soundFile = sound != nullptr ? sound : "";
-    } else if (size != nullptr || folder != nullptr || overwrite || rate != nullptr || sound != nullptr) {
-        error = std::string(size != nullptr     ? "--size"
-                            : folder != nullptr ? "--out"
-                            : overwrite         ? "--overwrite"
-                            : sound != nullptr  ? "--sound"
-                                                : "--fps") +
+    } else if (size != nullptr || folder != nullptr || (overwrite && !unpack) || rate != nullptr ||
+               sound != nullptr) {
+        error = std::string(size != nullptr                ? "--size"
+                            : folder != nullptr            ? "--out"
+                            : (overwrite && !unpack)       ? "--overwrite"
+                            : sound != nullptr             ? "--sound"
+                                                           : "--fps") +
                 " goes with --render";
         return false;
     }
+
+    if (unpack)
+        return unpackPaths(paths, pathCount, overwrite, result, error);
 
     if (pathCount > 0 && isProjectPath(paths[pathCount - 1])) {
         if (pathCount == 2) {
@@ -214,6 +312,21 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
         result.vertexShader = paths[0];
         result.fragmentShader = paths[1];
     }
+
+    if (windowSize != nullptr) {
+        if (result.rendering()) {
+            error = "--window goes with the window, not with --render (whose frames take --size)";
+            return false;
+        }
+        if (!result.playsOwnShaders()) {
+            error = "--window goes with a shader or project of yours: the program's own window keeps its size";
+            return false;
+        }
+        if (!parseSize(windowSize, result.windowWidth, result.windowHeight)) {
+            error = "--window takes WIDTHxHEIGHT, two positive whole numbers, not " + quoted(windowSize);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -230,19 +343,29 @@ mainImage(out vec4, in vec2) and no main, or one in the WebGL 1 form (gl_FragCol
 varying). A FRAGMENT path ending in .json is a playground project (a JSON export of its passes:
 Buffer A to D, Common, Cube A, Image, Sound), given without a VERTEX; its Sound pass,
 vec2 mainSound(int samp, float time), plays through the default audio device. Saving a shader,
-a project, a pass file or a texture while the program runs reloads it.
+a project, a pass file or a texture while the program runs reloads it; a .json, .frag or .glsl
+file dropped on the window plays instead. A shader or project of yours plays in a window titled
+after its file, with program time and the frame rate, that may be resized and maximised.
 
 Options:
-  --help                  this text
+  --help, -h, /?, /help   this text
+  --version               the program's version
   --render FRAMES         draw FRAMES frames offscreen into PNG files, showing no window
   --size WIDTHxHEIGHT     the size of the rendered frames (with --render)
   --out FOLDER            where FOLDER\frame-00000.png and on go (with --render); a folder
                           that holds frame-*.png files already is refused
   --out -                 raw RGB24 frames, top row first, to standard output instead: pipe
                           them into ffmpeg -f rawvideo -pixel_format rgb24 ... -i -
-  --overwrite             remove the frame-*.png files in FOLDER first (with --render)
+                          ... -pix_fmt yuv420p out.mp4 (a video that every player plays)
+  --overwrite             remove the frame-*.png files in FOLDER first (with --render), or
+                          replace the files of an earlier --unpack
   --fps N, --fps N/D      frames per second of program time (with --render): frame n shows
-                          n x D/N s; 60 unless given, 30000/1001 for NTSC, from 1 to 1000
+                          n x D/N s; 60 unless given, 30000/1001 for NTSC, from 1 to 1000; a
+                          decimal (29.97) is the nearest N/D with D up to 1001 (2997/100)
+  --unpack PROJECT FOLDER write each pass of the project into a file of its own in FOLDER
+                          (image.glsl, bufferA.glsl to bufferD.glsl, common.glsl, cubeA.glsl,
+                          sound.glsl) and a project of the same name that reads them; a
+                          FOLDER that holds such files already is refused without --overwrite
   --sound FILE.wav        also write the sound of the rendered span (with --render): 16-bit
                           stereo PCM at 44,100 Hz, silence for a project without a sound pass;
                           ffmpeg ... -i - -i FILE.wav out.mp4 muxes it with the frames
@@ -255,6 +378,10 @@ Options:
                           (linear, repeated), keyboard, a .mp3 or .ogg file for music (the
                           512x2 texture of its spectrum and waveform, heard looping), or mic
                           (the recording device, as that texture)
+  --window WIDTHxHEIGHT   the window's client size at start (with a shader or project)
+  --pause-inactive        stand still while the window is inactive, as the program's own
+                          shaders do (a shader or project of yours goes on drawing beside
+                          the window that has the focus, and waits while minimised)
   --media DIR             look for the playgrounds' media files (/media/a/NAME) in DIR first;
                           may repeat; then media\ beside the project and Content\Media\
   --                      the arguments that follow are paths

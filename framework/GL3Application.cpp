@@ -5,6 +5,7 @@
 #include "gl/ContextRelease.h"
 
 #include <GL/gl.h>
+#include <shellapi.h>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -19,7 +20,8 @@ const char* const failureCaption = "GL3Application Unhandled Exception";
 
 const DWORD windowExStyle = WS_EX_OVERLAPPEDWINDOW;
 // A fixed-size frame: no sizing border and no maximise box.
-const DWORD windowStyle = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+const DWORD fixedStyle = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+const DWORD resizableStyle = fixedStyle | WS_THICKFRAME | WS_MAXIMIZEBOX;
 
 void showFailure(const char* message, bool onErrorStream)
 {
@@ -35,6 +37,11 @@ GL3Application::GL3Application(const char* title)
     : desiredSamples(0),
       startFullScreen(false),
       waitSource(nullptr),
+      resizableWindow(false),
+      startWidth(0),
+      startHeight(0),
+      animateInactive(false),
+      acceptDroppedFiles(false),
       reportFailuresOnErrorStream(false),
       windowTitle(title),
       hWnd(nullptr),
@@ -83,6 +90,8 @@ void GL3Application::shutdown() {}
 
 void GL3Application::update(float) {}
 
+void GL3Application::filesDropped(const std::vector<std::string>&) {}
+
 LRESULT GL3Application::msgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -93,6 +102,8 @@ bool GL3Application::createWindow()
     if (RegisterClassExA(&windowClass) == 0)
         return false;
 
+    const DWORD windowStyle = resizableWindow ? resizableStyle : fixedStyle;
+
     // The object's address travels with WM_NCCREATE, so the window procedure can find it from the
     // very first messages on.
     hWnd = CreateWindowExA(windowExStyle, windowClass.lpszClassName, windowTitle, windowStyle, 0, 0, 0, 0,
@@ -102,11 +113,12 @@ bool GL3Application::createWindow()
         return false;
     }
 
-    // A client area of half the screen in each direction, centred; every division truncates.
+    // A client area of half the screen in each direction unless given, centred; every division
+    // truncates.
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    const int width = screenWidth / 2;
-    const int height = screenHeight / 2;
+    const int width = startWidth > 0 ? startWidth : screenWidth / 2;
+    const int height = startHeight > 0 ? startHeight : screenHeight / 2;
     const int left = (screenWidth - width) / 2;
     const int top = (screenHeight - height) / 2;
     RECT rect = {left, top, left + width, top + height};
@@ -117,7 +129,27 @@ bool GL3Application::createWindow()
     GetClientRect(hWnd, &client);
     windowWidth = client.right - client.left;
     windowHeight = client.bottom - client.top;
+    if (acceptDroppedFiles)
+        DragAcceptFiles(hWnd, TRUE);
     return true;
+}
+
+void GL3Application::makeResizable()
+{
+    if (isFullScreen) {
+        // Full screen gives the framed style back when it ends.
+        savedStyle |= resizableStyle;
+        return;
+    }
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(hWnd, GWL_STYLE));
+    SetWindowLongA(hWnd, GWL_STYLE, static_cast<LONG>(style | resizableStyle));
+    SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+bool GL3Application::waitsForInput() const
+{
+    // A minimised window has nothing to show, whether or not it keeps the focus.
+    return animateInactive ? IsIconic(hWnd) != FALSE : !isActive;
 }
 
 void GL3Application::releaseResources()

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 namespace tovrel {
 
 // Base class of an OpenGL 3 application: one window, its device and rendering contexts, the
@@ -31,6 +34,19 @@ public:
     // What the main loop answers besides messages, or none (the default): an inactive window then
     // waits for messages alone, as WaitMessage does. Set by the derived class, usually in init.
     WaitSource* waitSource;
+    // When set before run(), the window has a sizing border and a maximise box, and the drawing
+    // follows its size; otherwise its size is fixed.
+    bool resizableWindow;
+    // The client area's size at start; 0 for half the screen in each direction. The window is
+    // centred either way.
+    int startWidth;
+    int startHeight;
+    // When set, an inactive window that is not minimised goes on as an active one does: its frames
+    // are drawn and its update steps taken, so that it animates beside the window that has the
+    // focus. A minimised one waits either way. May change at any time.
+    bool animateInactive;
+    // When set before run(), files dropped on the window reach filesDropped.
+    bool acceptDroppedFiles;
     // When set before run(), a failure is written to the error stream instead of a message box,
     // so that a script that runs the program never waits for a click. The exit code is 1 either
     // way.
@@ -45,6 +61,8 @@ protected:
     virtual void shutdown();
     // One fixed update step of `step` seconds.
     virtual void update(float step);
+    // The files dropped on the window (acceptDroppedFiles), in the order the drop gives them.
+    virtual void filesDropped(const std::vector<std::string>& paths);
     // Every window message except WM_DESTROY ends here; the result is the window procedure's.
     virtual LRESULT msgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -56,6 +74,12 @@ protected:
     bool createWindow();
     void createGLContext();
     void releaseResources();
+    // Whether the main loop waits instead of drawing: an inactive window, or a minimised one when
+    // it animates while inactive.
+    bool waitsForInput() const;
+    // Gives the framed window a sizing border and a maximise box, once it runs (resizableWindow
+    // before run()).
+    void makeResizable();
 
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -42,11 +42,12 @@ int GL3Application::mainLoop()
             DispatchMessageA(&message);
         }
 
-        // An inactive program uses no processor time and its clock stands still. A wait source
-        // changes this wait: it also ends for the source's handles and timeout (a shader saved in
-        // an editor that has the focus), and one frame is drawn when the source has something to
-        // show. Still no time is measured and nothing is updated.
-        if (!isActive) {
+        // An inactive program uses no processor time and its clock stands still, unless it animates
+        // while inactive and is not minimised. A wait source changes this wait: it also ends for
+        // the source's handles and timeout (a shader saved in an editor that has the focus), and
+        // one frame is drawn when the source has something to show. Still no time is measured and
+        // nothing is updated.
+        if (waitsForInput()) {
             if (waitSource == nullptr) {
                 WaitMessage();
             } else if (waitForMessageOrSource(*waitSource)) {

@@ -2,7 +2,29 @@
 
 #include "input/Input.h"
 
+#include <shellapi.h>
+
 namespace tovrel {
+
+namespace {
+
+// The paths of a drop, which ends with it.
+std::vector<std::string> takeDroppedFiles(HDROP drop)
+{
+    std::vector<std::string> paths;
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::string path(DragQueryFileA(drop, i, nullptr, 0), '\0');
+        if (path.empty())
+            continue;
+        DragQueryFileA(drop, i, &path[0], static_cast<UINT>(path.size() + 1));
+        paths.push_back(path);
+    }
+    DragFinish(drop);
+    return paths;
+}
+
+} // namespace
 
 LRESULT CALLBACK GL3Application::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -27,12 +49,16 @@ LRESULT GL3Application::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LP
 {
     mouse.handleMsg(message, wParam, lParam);
     keyEvents.handleMsg(message, wParam, lParam);
+    keyboard.handleMsg(message, wParam, lParam);
     if (message == WM_CHAR)
         keyboard.lastChar = static_cast<std::uint32_t>(wParam);
 
     switch (message) {
     case WM_DESTROY:
         PostQuitMessage(exitCode);
+        return 0;
+    case WM_DROPFILES:
+        filesDropped(takeDroppedFiles(reinterpret_cast<HDROP>(wParam)));
         return 0;
     case WM_SIZE:
         // Minimising, too, gives 0 x 0.

@@ -2,9 +2,9 @@
 # Installs what building and running Parvane on Debian needs: the MinGW-w64 i686 cross compiler,
 # 32-bit Wine with Mesa's software OpenGL driver, a virtual X display with a window manager,
 # xdotool and imagemagick for driving and photographing windows, GoogleTest's sources, the
-# nlohmann/json header for reading project files, stb_vorbis for Ogg Vorbis music, ffmpeg for
-# the tests that make a video or a sound track, ALSA for Wine's sound (captured into a file by the
-# sound tests) and Python for reading those files.
+# nlohmann/json header for reading project files, stb_easy_font for the status overlay and
+# stb_vorbis for Ogg Vorbis music, ffmpeg for the tests that make a video or a sound track, ALSA
+# for Wine's sound (captured into a file by the sound tests) and Python for reading those files.
 # Quiet and idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -16,8 +16,8 @@ packages=(
   xvfb xauth openbox xdotool x11-apps x11-utils imagemagick
   googletest
   nlohmann-json3-dev
-  ffmpeg
   libstb-dev
+  ffmpeg
   libasound2:i386 python3
 )
 

@@ -19,12 +19,12 @@ public:
 
     // Fills `frames` (2 x count values, left then right) with the sum of every source's frames
     // for program samples `first` on, rounded to 16 bits and held within -32768 to 32767.
-    // Silence when there is no source. Adds the frames that some source missed to missed().
+    // Silence when there is no source. Adds to the missed frames the most that one source missed.
     void mix(std::int64_t first, int count, std::int16_t* frames);
     // Tells every source of a jump to `first` (SampleSource::seek).
     void seek(std::int64_t first);
 
-    // Frames that some source did not have ready in time, since the start or the last call.
+    // Frames that a source did not have ready in time, since the start or the last call.
     std::int64_t takeMissed();
 
 private:

@@ -1,5 +1,7 @@
 #include "base/PathNames.h"
 
+#include <windows.h>
+
 namespace tovrel {
 
 bool isPathSeparator(char c)
@@ -20,6 +22,20 @@ bool isNetworkPath(const std::string& path)
 bool isDevicePath(const std::string& path)
 {
     return path.size() >= 4 && isNetworkPath(path) && (path[2] == '.' || path[2] == '?') && isPathSeparator(path[3]);
+}
+
+std::string fullPathName(const std::string& path)
+{
+    std::string full(MAX_PATH, '\0');
+    DWORD length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+    if (length >= full.size()) {
+        full.assign(length, '\0');
+        length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+    }
+    if (length == 0 || length >= full.size())
+        return path;
+    full.resize(length);
+    return full;
 }
 
 } // namespace tovrel

@@ -17,4 +17,9 @@ bool isNetworkPath(const std::string& path);
 // "\\.\" names a device and "\\?\" passes a path to the system unchecked.
 bool isDevicePath(const std::string& path);
 
+// The path made whole against the working directory, as the system resolves it ("media" in
+// C:\work is "C:\work\media"; ".." and "." taken out), without looking at the disk; the path as
+// it is when the system cannot resolve it.
+std::string fullPathName(const std::string& path);
+
 } // namespace tovrel

@@ -7,8 +7,8 @@
 namespace tovrel {
 
 // Program time, as shaders see it: the update steps taken since start or restart, times the
-// step, not counting steps taken while paused. It stands still while the window is inactive,
-// since no steps are taken then. Frames are counted the same way.
+// step, not counting steps taken while paused. It stands still while the main loop waits (an
+// inactive window), since no steps are taken then. Frames are counted the same way.
 class ProgramClock {
 public:
     // What one drawn frame sees.
@@ -36,6 +36,8 @@ public:
 
     bool paused() const { return paused_; }
     float time() const { return static_cast<float>(static_cast<double>(steps_) * updateStep); }
+    // The frames counted so far: the index of the next frame drawn.
+    int frame() const { return frames_; }
 
     // Called once for every frame drawn.
     Frame nextFrame()

@@ -14,7 +14,7 @@ enum class PassType {
     buffer,  // Buffer A to D: a float target of the drawn area's size, kept from frame to frame
     common,  // code put before every other pass's own
     cubemap, // Cube A: six faces drawn through mainCubemap
-    sound,   // not played
+    sound,   // at most one: mainSound, a sample a pixel, heard and written beside frames
 };
 
 enum class ChannelKind {
@@ -70,7 +70,7 @@ struct ShaderProject {
     std::string path;                // the project file as given
     std::string folder;              // its folder, where relative files are found ("" or "dir\")
     std::vector<ProjectPass> passes; // in the order of the renderpass array
-    std::vector<std::string> warnings; // a line each: a sound pass, an unplayed input, a buffer no pass writes
+    std::vector<std::string> warnings; // a line each: an unplayed input, a buffer no pass writes, ...
 };
 
 // Equal when everything above is: a project read again after a save that changed nothing.

@@ -1,5 +1,8 @@
 #include "base/WindowTitle.h"
 
+#include <cstdio>
+#include <cstring>
+
 namespace tovrel {
 
 namespace {
@@ -13,19 +16,51 @@ WindowTitle::WindowTitle(const char* title)
 {
 }
 
+void WindowTitle::setTitle(const std::string& title)
+{
+    if (title == title_)
+        return;
+    title_ = title;
+    changed_ = true;
+}
+
+void WindowTitle::setState(const char* state, bool on)
+{
+    for (State& known : states_) {
+        if (std::strcmp(known.name, state) == 0) {
+            changed_ = changed_ || known.on != on;
+            known.on = on;
+            return;
+        }
+    }
+    states_.push_back({state, on});
+    changed_ = changed_ || on;
+}
+
+std::string WindowTitle::states() const
+{
+    std::string on;
+    for (const State& state : states_)
+        if (state.on)
+            on += (on.empty() ? "" : " - ") + std::string(state.name);
+    return on;
+}
+
+void WindowTitle::setRate(float programTime, float framesPerSecond)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, " - %.1f s - %.0f fps", programTime, framesPerSecond);
+    if (rate_ == text)
+        return;
+    rate_ = text;
+    changed_ = true;
+}
+
 void WindowTitle::setError(const std::string& status)
 {
     if (status == error_)
         return;
     error_ = status;
-    changed_ = true;
-}
-
-void WindowTitle::setMuted(bool muted)
-{
-    if (muted == muted_)
-        return;
-    muted_ = muted;
     changed_ = true;
 }
 
@@ -62,8 +97,10 @@ void WindowTitle::refresh(HWND window)
     changed_ = false;
 
     std::string text = title_;
-    if (muted_)
-        text += " - muted";
+    const std::string on = states();
+    if (!on.empty())
+        text += " - " + on;
+    text += rate_;
     if (!error_.empty())
         text += error_;
     else if (noticeShown_)

@@ -5,13 +5,15 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace tovrel {
 
-// The main window's title: the program's own title, followed by a status when there is one. A
-// lasting error (a shader reload that failed, or a reloaded program that cannot draw as it is
-// written) stays until it is cleared; a notice (a saved screenshot) shows for about two seconds.
-// The error takes precedence over the notice.
+// The main window's title: the program's own title, then the states that are on (" - paused"),
+// then program time and the frame rate when the program gives them (" - 12.3 s - 58 fps"), then a
+// status when there is one. A lasting error (a shader reload that failed, or a reloaded program
+// that cannot draw as it is written) stays until it is cleared; a notice (a saved screenshot)
+// shows for about two seconds. The error takes precedence over the notice.
 //
 // As a wait source of the main loop it takes the notice away on time also while the window is
 // inactive, when no frame refreshes it.
@@ -21,6 +23,15 @@ public:
     static const std::string::size_type maxLength = 200;
 
     explicit WindowTitle(const char* title);
+
+    // The program's own title from now on.
+    void setTitle(const std::string& title);
+    // A word that follows the title while `on` ("paused", "muted"); the states show in the order
+    // in which each was first set.
+    void setState(const char* state, bool on);
+    // Program time in seconds and frames per second, shown from the first call on; a program
+    // calls it about once a second, so that the title changes no more often.
+    void setRate(float programTime, float framesPerSecond);
 
     // `status` follows the title (" - Parvane.frag(12): ..."); empty clears the error.
     void setError(const std::string& status);
@@ -33,6 +44,8 @@ public:
     void refresh(HWND window);
 
     const std::string& error() const { return error_; }
+    // The states that are on, as the title shows them ("paused - muted"); empty for none.
+    std::string states() const;
 
     // The window whose title poll refreshes.
     void setWindow(HWND window) { window_ = window; }
@@ -44,7 +57,14 @@ public:
     bool poll() override;
 
 private:
+    struct State {
+        const char* name;
+        bool on;
+    };
+
     std::string title_;
+    std::vector<State> states_;
+    std::string rate_;
     std::string error_;
     HWND window_ = nullptr;
     std::string notice_;

@@ -16,20 +16,22 @@ std::string cannotWrite(const std::string& path, const std::string& reason)
 
 // One for each processor but one, which is left to the thread that draws; more than the writer
 // holds images would have none to encode.
-unsigned defaultThreads()
+unsigned defaultThreads(std::size_t imagesHeld)
 {
     const unsigned processors = std::thread::hardware_concurrency();
-    const unsigned most = static_cast<unsigned>(ImageWriter::capacity);
+    const unsigned most = static_cast<unsigned>(imagesHeld);
     return std::min(most, std::max(1u, processors > 1 ? processors - 1 : 1u));
 }
 
 } // namespace
 
-ImageWriter::ImageWriter(WriterMode writerMode, EncodeFunction encoder, StoreFunction storer, unsigned threadsWanted)
+ImageWriter::ImageWriter(WriterMode writerMode, EncodeFunction encoder, StoreFunction storer, unsigned threadsWanted,
+                         std::size_t imagesHeld)
     : mode(writerMode),
+      limit(std::max<std::size_t>(1, std::min(imagesHeld, capacity))),
       encode(std::move(encoder)),
       store(std::move(storer)),
-      threadCount(threadsWanted > 0 ? threadsWanted : defaultThreads()),
+      threadCount(threadsWanted > 0 ? threadsWanted : defaultThreads(limit)),
       resultsEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr))
 {
 }
@@ -63,7 +65,7 @@ Image ImageWriter::blankImage(int width, int height)
 bool ImageWriter::submit(const std::string& path, Image image)
 {
     std::unique_lock<std::mutex> lock(mutex);
-    const auto full = [this] { return queue.size() + inProgress >= capacity; };
+    const auto full = [this] { return queue.size() + inProgress >= limit; };
     if (mode == WriterMode::sequence)
         jobDone.wait(lock, [&] { return !full() || sequenceFailed || finishing; });
     if (finishing || sequenceFailed || full())
@@ -142,7 +144,7 @@ void ImageWriter::work()
         std::vector<std::uint8_t> pixels = std::move(job.image.pixels);
         job.image = Image();
         lock.lock();
-        if (recycling && spareBuffers.size() < capacity) {
+        if (recycling && spareBuffers.size() < limit) {
             spareBuffers.push_back(std::move(pixels));
         } else {
             lock.unlock();

@@ -38,8 +38,8 @@ enum class WriterMode {
 
 // Encodes and writes images on threads of its own, so that the frame that submits one only hands
 // its pixels over. Several images are encoded side by side (encoding is what takes the time), but
-// the files are written strictly in the order of the submits. At most `capacity` images are held
-// at once, waiting or being encoded. The threads start with the first submit; nothing is thrown
+// the files are written strictly in the order of the submits. At most `capacity` images, or
+// fewer as the owner asks (large ones), are held at once, waiting or being encoded. The threads start with the first submit; nothing is thrown
 // from them or across them: every outcome comes back through takeResults().
 class ImageWriter {
 public:
@@ -53,9 +53,10 @@ public:
         std::function<bool(const std::string& path, const std::vector<std::uint8_t>& file, std::string& error)>;
 
     // PNG files by default (encodePng, writeWholeFile), with one encoding thread for each
-    // processor but one, from one to `capacity`.
+    // processor but one, from one to `imagesHeld`, the most images held at once (1 to capacity).
     explicit ImageWriter(WriterMode writerMode, EncodeFunction encoder = encodePng,
-                         StoreFunction storer = writeWholeFile, unsigned threadsWanted = 0);
+                         StoreFunction storer = writeWholeFile, unsigned threadsWanted = 0,
+                         std::size_t imagesHeld = capacity);
     // Finishes, if finish() has not been called.
     ~ImageWriter();
 
@@ -63,12 +64,12 @@ public:
     ImageWriter& operator=(const ImageWriter&) = delete;
 
     // An image of width x height to fill and submit. Once this has been called, the writer keeps
-    // the buffers of the images it has written, up to `capacity`, and hands them out here again,
+    // the buffers of the images it has written, up to the images it holds, and hands them out here again,
     // so that a sequence allocates and clears its buffers only once: the pixels are those of an
     // earlier image then.
     Image blankImage(int width, int height);
     // Hands the image over, to be written at `path`. False when the writer does not take it: it
-    // holds `capacity` images (separate), the sequence has ended in a failure, or the writer has
+    // holds as many images as it may (separate), the sequence has ended in a failure, or the writer has
     // finished.
     bool submit(const std::string& path, Image image);
     // Waits until every image taken has been written (or dropped after a failure in a sequence),
@@ -94,6 +95,7 @@ private:
     void addResult(WriteResult result);
 
     const WriterMode mode;
+    const std::size_t limit;
     const EncodeFunction encode;
     const StoreFunction store;
     const unsigned threadCount;

@@ -8,39 +8,58 @@
 #include "gl/GLErrors.h"
 #include "gl/PixelPackRing.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tovrel {
 
 namespace {
 
-// A 32-bit process has 2 GiB of address space: the frames in the writer's queue, the one being
-// written and the one being read back must fit well inside it. The writer's spare image buffers
-// and its threads' encoding buffers come on top, up to about as much again (some 1.3 GB at the
-// largest size allowed), which the bound leaves room for.
-const std::uint64_t mostFrameMemory = 512ull << 20;
-const std::uint64_t framesHeld = ImageWriter::capacity + 2;
-
 // Frame n is read back while frames n + 1 and n + 2 are drawn.
 const int readBackDepth = 3;
 
-// The size checks that need the driver's limits: exit code 2, like the command line's own.
+// What is kept free of the address space beside the frames in flight: for the driver's own work
+// while it draws, the threads' stacks and whatever else the program allocates.
+const std::uint64_t addressSpaceKept = 384ull << 20;
+// What a frame in flight takes, in frames' worth of RGBA pixels: its pixels, and on its encoding
+// thread the 24-bit rows handed to the encoder, the encoder's stream and the file's bytes, each
+// about a frame for a picture that does not compress.
+const std::uint64_t framesPerFrameInFlight = 4;
+
+std::string sizeText(const RenderJob& job)
+{
+    return std::to_string(job.width) + "x" + std::to_string(job.height);
+}
+
+// The size check that needs the driver's limits: exit code 2, like the command line's own.
 bool sizeFits(const RenderJob& job, std::string& error)
 {
     const int largest = maxRenderbufferSize();
     if (job.width > largest || job.height > largest) {
-        error = "--size " + std::to_string(job.width) + "x" + std::to_string(job.height) +
-                " is larger than the driver's largest renderbuffer, " + std::to_string(largest) + " pixels a side";
-        return false;
-    }
-    const std::uint64_t frameBytes = static_cast<std::uint64_t>(job.width) * static_cast<std::uint64_t>(job.height) * 4;
-    if (frameBytes * framesHeld > mostFrameMemory) {
-        error = "--size " + std::to_string(job.width) + "x" + std::to_string(job.height) +
-                " is too large: " + std::to_string(framesHeld) + " frames of it would take more than " +
-                std::to_string(mostFrameMemory >> 20) + " MiB";
+        error = "--size " + sizeText(job) + " is larger than the driver's largest renderbuffer, " +
+                std::to_string(largest) + " pixels a side";
         return false;
     }
     return true;
+}
+
+// How many frames the writer may hold, from what is left of the address space once the target and
+// the ring are made (a software driver keeps them there too), and of the memory the system can
+// still commit: each takes framesPerFrameInFlight, and one more is being filled. As many as the
+// writer takes at small sizes, fewer at large ones, so that the largest size the driver draws is
+// written too, one frame at a time if need be; 0 when not even one fits.
+std::size_t framesInFlight(const RenderJob& job)
+{
+    const std::uint64_t frameBytes = static_cast<std::uint64_t>(job.width) * static_cast<std::uint64_t>(job.height) * 4;
+    MEMORYSTATUSEX memory = {};
+    memory.dwLength = sizeof memory;
+    if (!GlobalMemoryStatusEx(&memory))
+        return 1;
+    const std::uint64_t available = std::min<std::uint64_t>(memory.ullAvailVirtual, memory.ullAvailPageFile);
+    if (available < addressSpaceKept + frameBytes)
+        return 0;
+    const std::uint64_t frames = (available - addressSpaceKept - frameBytes) / (framesPerFrameInFlight * frameBytes);
+    return static_cast<std::size_t>(std::min<std::uint64_t>(frames, ImageWriter::capacity));
 }
 
 // Frames of an earlier render would stand beside the new ones, and a video made of the folder
@@ -168,7 +187,10 @@ int renderToFiles(const RenderJob& job, const std::function<void(int frame)>& dr
         report(error + "\n");
         return 1;
     }
-    if (!job.toStandardOutput() && !outputReady(job, output, error)) {
+    const std::size_t held = framesInFlight(job);
+    if (held == 0)
+        error = "--size " + sizeText(job) + " is too large: not even one frame of it fits in the memory left";
+    if (held == 0 || (!job.toStandardOutput() && !outputReady(job, output, error))) {
         ring.release();
         target.release();
         report(error + "\n");
@@ -177,7 +199,7 @@ int renderToFiles(const RenderJob& job, const std::function<void(int frame)>& dr
 
     const bool raw = job.toStandardOutput();
     ImageWriter writer(WriterMode::sequence, raw ? ImageWriter::EncodeFunction(encodeRawFrame) : encodePng,
-                       raw ? rawFrameStore(output) : ImageWriter::StoreFunction(writeWholeFile));
+                       raw ? rawFrameStore(output) : ImageWriter::StoreFunction(writeWholeFile), 0, held);
     RenderProgress progress(job.frames, job.progressInPlace, report);
     FrameLoop loop(job, writer);
     const bool written = loop.run(target, ring, drawFrame, progress, error);

@@ -27,14 +27,14 @@ struct RenderJob {
 // Draws the job's frames into an offscreen target with the window's sample count, resolves each
 // and reads it back through a ring of pixel buffers while the next frames are drawn, and writes
 // each as FOLDER\frame-NNNNN.png, or as a raw RGB24 frame (RawFrames.h) on standard output,
-// through an ImageWriter, which drawing waits for when it holds eight frames, so that no frame is
-// lost. `drawFrame(n)` draws frame n into the bound target, whose viewport is set to the job's
+// through an ImageWriter, which drawing waits for when it holds as many frames as the address space
+// leaves room for (up to eight), so that no frame is lost. `drawFrame(n)` draws frame n into the bound target, whose viewport is set to the job's
 // size. Needs the rendering context current and GDI+ running. Messages go to `report`: progress
 // (RenderProgress), the last line with how many frames were written and where, and every
 // failure, a line each.
 //
-// The result is the exit code: 0 when every frame was written; 2 for a size that the driver or
-// the process's memory cannot hold, standard output that is neither a pipe nor a file, a folder
+// The result is the exit code: 0 when every frame was written; 2 for a size larger than the
+// driver's largest renderbuffer or of which not one frame fits in the memory left, standard output that is neither a pipe nor a file, a folder
 // that holds frames already (without `overwrite`), or a folder that cannot be made or old frames
 // that cannot be removed, before anything is written; 1 when the driver refuses the target,
 // flags an error while a frame is drawn or read back, or a file or standard output cannot be

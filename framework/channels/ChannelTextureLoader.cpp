@@ -137,8 +137,8 @@ bool isTextureInput(ChannelKind kind)
     return kind == ChannelKind::texture || kind == ChannelKind::cubemap || kind == ChannelKind::volume;
 }
 
-bool decodeChannelTexture(const ChannelInput& input, const TextureSources& sources, const TextureLimits& limits,
-                          DecodedTexture& decoded, std::string& error)
+bool decodeChannelTexture(const ChannelInput& input, const std::string& passName, const TextureSources& sources,
+                          const TextureLimits& limits, DecodedTexture& decoded, std::string& error)
 {
     decoded = DecodedTexture();
     error.clear();
@@ -156,7 +156,7 @@ bool decodeChannelTexture(const ChannelInput& input, const TextureSources& sourc
         decoded.path = location.name;
         if (decodeStandIn(input, location, decoded))
             return true;
-        error = location.media ? missingMediaMessage(location)
+        error = location.media ? missingMediaMessage(location, passName + ", iChannel" + std::to_string(input.channel))
                                : cannotLoad(input.kind, location.candidates.back(), describeTextureFileRead(read));
         return false;
     }
@@ -201,12 +201,12 @@ bool uploadChannelTexture(const ChannelInput& input, const DecodedTexture& decod
     return true;
 }
 
-bool loadChannelTexture(const ChannelInput& input, const TextureSources& sources, const TextureLimits& limits,
-                        LoadedTexture& loaded, std::string& error)
+bool loadChannelTexture(const ChannelInput& input, const std::string& passName, const TextureSources& sources,
+                        const TextureLimits& limits, LoadedTexture& loaded, std::string& error)
 {
     DecodedTexture decoded;
     loaded = LoadedTexture();
-    return decodeChannelTexture(input, sources, limits, decoded, error) &&
+    return decodeChannelTexture(input, passName, sources, limits, decoded, error) &&
            uploadChannelTexture(input, decoded, loaded, error);
 }
 

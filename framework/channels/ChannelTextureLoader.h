@@ -40,15 +40,16 @@ bool isTextureInput(ChannelKind kind);
 // Every image, face or volume is checked against `limits` and maxTextureBytes before its texels
 // are allocated. False with the message, which names the file and the reason, in `error`: a file
 // that is missing (a media file: every folder searched), not a file, unreadable, not an image,
-// corrupt or truncated, too large, or cube map faces that are not all the same square size.
-bool loadChannelTexture(const ChannelInput& input, const TextureSources& sources, const TextureLimits& limits,
-                        LoadedTexture& loaded, std::string& error);
+// corrupt or truncated, too large, or cube map faces that are not all the same square size. A
+// missing media file's message names the pass that reads it, `passName` ("Image"), and the channel.
+bool loadChannelTexture(const ChannelInput& input, const std::string& passName, const TextureSources& sources,
+                        const TextureLimits& limits, LoadedTexture& loaded, std::string& error);
 
 // loadChannelTexture in its two steps. The first reads and decodes, and needs no driver, so that
 // inputs may be decoded side by side on threads of their own; the second uploads, on the thread
 // of the rendering context, and says on the error stream when a stand-in is drawn.
-bool decodeChannelTexture(const ChannelInput& input, const TextureSources& sources, const TextureLimits& limits,
-                          DecodedTexture& decoded, std::string& error);
+bool decodeChannelTexture(const ChannelInput& input, const std::string& passName, const TextureSources& sources,
+                          const TextureLimits& limits, DecodedTexture& decoded, std::string& error);
 bool uploadChannelTexture(const ChannelInput& input, const DecodedTexture& decoded, LoadedTexture& loaded,
                           std::string& error);
 

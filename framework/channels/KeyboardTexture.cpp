@@ -36,6 +36,10 @@ ChannelTexture KeyboardTexture::channel() const
     ChannelTexture channel;
     channel.target = GL_TEXTURE_2D;
     channel.texture = texture_.name();
+    // The web playground reports the texture's size, as for an image.
+    channel.resolution[0] = static_cast<float>(KeyEvents::keyCount);
+    channel.resolution[1] = static_cast<float>(KeyEvents::rowCount);
+    channel.resolution[2] = 1.0f;
     return channel;
 }
 

@@ -12,7 +12,7 @@ namespace tovrel {
 // for each key code, that reads 1.0 where a row is set and 0.0 elsewhere. Row 0 (the bottom, y 0)
 // is the keys held, row 1 the keys pressed in this frame, row 2 the keys toggled: the rows of a
 // KeyEvents. Sampled nearest and clamped to the edge whatever the channel's sampler says; the
-// channel reports a resolution of 0 x 0 x 0.
+// channel reports a resolution of 256 x 3 x 1.
 //
 // In a frame, with the context current:
 //   keyboardTexture.upload();      before the frame's first pass draws

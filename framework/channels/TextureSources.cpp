@@ -3,12 +3,21 @@
 #include "base/PathNames.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace tovrel {
 
 namespace {
 
 const char* const mediaPrefix = "/media/a/";
+
+// File names as Windows compares them, letters in either case alike.
+bool sameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 std::string asFolder(std::string folder)
 {
@@ -36,12 +45,20 @@ bool locateTextureSource(const std::string& source, const TextureSources& source
         }
         location.media = true;
         location.name = name;
+        std::vector<std::string> folders;
         for (const std::string& folder : sources.mediaFolders)
-            location.folders.push_back(asFolder(folder));
-        location.folders.push_back(sources.projectFolder + "media\\");
-        location.folders.push_back("Content\\Media\\");
-        for (const std::string& folder : location.folders)
-            location.candidates.push_back(folder + name);
+            folders.push_back(asFolder(folder));
+        folders.push_back(sources.projectFolder + "media\\");
+        folders.push_back("Content\\Media\\");
+        // "--media media" beside a project in the working directory is its media\ folder again.
+        for (const std::string& folder : folders) {
+            const std::string full = asFolder(fullPathName(folder));
+            if (std::none_of(location.folders.begin(), location.folders.end(),
+                             [&full](const std::string& seen) { return sameName(seen, full); })) {
+                location.folders.push_back(full);
+                location.candidates.push_back(folder + name);
+            }
+        }
         return true;
     }
 
@@ -60,7 +77,7 @@ bool locateTextureSource(const std::string& source, const TextureSources& source
     return true;
 }
 
-std::string missingMediaMessage(const TextureLocation& location, const char* noun)
+std::string missingMediaMessage(const TextureLocation& location, const std::string& reader, const char* noun)
 {
     std::string folders;
     for (std::size_t i = 0; i < location.folders.size(); ++i) {
@@ -68,7 +85,10 @@ std::string missingMediaMessage(const TextureLocation& location, const char* nou
             folders += i + 1 == location.folders.size() ? " and " : ", ";
         folders += "\"" + location.folders[i] + "\"";
     }
-    return std::string("Cannot find ") + noun + " \"" + location.name + "\": it is in none of " + folders + ".";
+    return std::string("Cannot find ") + noun + " \"" + location.name + "\" (" + reader + "): it is in none of " + folders +
+           ". Media files come from the site the project was exported from, which serves this one at its own "
+           "address as /media/a/" + location.name + " (https://www.shadertoy.com/media/a/" + location.name +
+           "): save it into one of those folders.";
 }
 
 } // namespace tovrel

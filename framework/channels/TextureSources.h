@@ -8,8 +8,9 @@ namespace tovrel {
 // Where the files of a project's texture inputs are found. A source "/media/a/NAME" is a file of
 // the web playgrounds' media, NAME, looked for in order in each of `mediaFolders`, in "media\"
 // beside the project file, and in "Content\Media\" of the working directory. Any other source is
-// a path of one's own, relative to the project's folder (or absolute). Strings only: the caller
-// tries the candidates.
+// a path of one's own, relative to the project's folder (or absolute). Strings only, the disk
+// never looked at (folders are named in full against the working directory): the caller tries
+// the candidates.
 struct TextureSources {
     std::string projectFolder;             // "" or ending in a separator, as ShaderProject::folder
     std::vector<std::string> mediaFolders; // --media, in the order given
@@ -21,7 +22,8 @@ struct TextureLocation {
     std::string name;
     // The paths to try, in order: one for a path of one's own.
     std::vector<std::string> candidates;
-    // The folders searched for media, each ending in a separator, for the message when none has it.
+    // The folders searched for media, in full (against the working directory), each ending in a
+    // separator and named once however many ways it was given, for the message when none has it.
     std::vector<std::string> folders;
 };
 
@@ -31,7 +33,10 @@ struct TextureLocation {
 bool locateTextureSource(const std::string& source, const TextureSources& sources, TextureLocation& location,
                          std::string& reason);
 
-// "Cannot find texture "NAME": it is in none of "a\", "b\" and "c\"."; `noun` for another kind.
-std::string missingMediaMessage(const TextureLocation& location, const char* noun = "texture");
+// That a media file is in none of the folders, for its reader ("Image, iChannel0"), and where
+// such files come from: "Cannot find texture "NAME" (Image, iChannel0): it is in none of "C:\a\",
+// "C:\b\" and "C:\c\". ..."
+// `noun` names another kind ("music").
+std::string missingMediaMessage(const TextureLocation& location, const std::string& reader, const char* noun = "texture");
 
 } // namespace tovrel

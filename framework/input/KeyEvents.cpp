@@ -1,23 +1,12 @@
 #include "KeyEvents.h"
 
+#include "KeyMessage.h"
+
 #include <cstring>
 
 namespace tovrel {
 
 namespace {
-
-bool isDown(int virtualKey)
-{
-    return (GetKeyState(virtualKey) & 0x8000) != 0;
-}
-
-// The modifiers held as of the message being handled: GetKeyState answers for the moment the
-// message was taken from the queue, not for now.
-unsigned modifiersHeld()
-{
-    return (isDown(VK_SHIFT) ? KeyEvents::shiftModifier : 0u) | (isDown(VK_CONTROL) ? KeyEvents::controlModifier : 0u) |
-           (isDown(VK_MENU) ? KeyEvents::altModifier : 0u);
-}
 
 // Whether the other side of a generic modifier is still down after one side's release. The
 // messages name the generic key for either side, so only the key state tells the sides apart.
@@ -25,20 +14,14 @@ bool otherSideHeld(std::uint8_t key)
 {
     switch (key) {
     case VK_SHIFT:
-        return isDown(VK_LSHIFT) || isDown(VK_RSHIFT);
+        return keyHeldNow(VK_LSHIFT) || keyHeldNow(VK_RSHIFT);
     case VK_CONTROL:
-        return isDown(VK_LCONTROL) || isDown(VK_RCONTROL);
+        return keyHeldNow(VK_LCONTROL) || keyHeldNow(VK_RCONTROL);
     case VK_MENU:
-        return isDown(VK_LMENU) || isDown(VK_RMENU);
+        return keyHeldNow(VK_LMENU) || keyHeldNow(VK_RMENU);
     default:
         return false;
     }
-}
-
-// Bit 30 of a key-down message: the key was down before it, so the message is an auto-repeat.
-bool isRepeat(LPARAM lParam)
-{
-    return (static_cast<DWORD>(lParam) & 0x40000000u) != 0;
 }
 
 } // namespace
@@ -63,7 +46,7 @@ void KeyEvents::handleMsg(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (!isRepeat(lParam))
+        if (!isKeyRepeat(lParam))
             press(key);
         break;
     case WM_KEYUP:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeyMessage.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -24,10 +26,10 @@ public:
     static constexpr int keyCount = 256;
 
     // Modifiers that a reserved key goes with, combined with |.
-    static constexpr unsigned noModifier = 0;
-    static constexpr unsigned shiftModifier = 1;
-    static constexpr unsigned controlModifier = 2;
-    static constexpr unsigned altModifier = 4;
+    static constexpr unsigned noModifier = keyModifier::none;
+    static constexpr unsigned shiftModifier = keyModifier::shift;
+    static constexpr unsigned controlModifier = keyModifier::control;
+    static constexpr unsigned altModifier = keyModifier::alt;
 
     static KeyEvents& instance();
 

@@ -353,6 +353,9 @@ void PassChain::setChannelResolution(const Pass& pass) const
         } else if (reads == Channel::Reads::texture || reads == Channel::Reads::audio) {
             for (int i = 0; i < 3; ++i)
                 resolution[i] = pass.channels[c].texture.resolution[i];
+        } else if (reads == Channel::Reads::keyboard) {
+            for (int i = 0; i < 3; ++i)
+                resolution[i] = keyboard.resolution[i];
         }
     }
     glUniform3fv(pass.channelResolution, 4, resolutions);

@@ -57,8 +57,8 @@ bool ProjectAudio::isAudioInput(ChannelKind kind)
     return kind == ChannelKind::music || kind == ChannelKind::musicstream || kind == ChannelKind::mic;
 }
 
-bool ProjectAudio::openSource(const ChannelInput& input, const TextureSources& sources, bool microphoneAllowed,
-                              Source& source, std::string& error)
+bool ProjectAudio::openSource(const ChannelInput& input, const std::string& reader, const TextureSources& sources,
+                              bool microphoneAllowed, Source& source, std::string& error)
 {
     if (input.kind == ChannelKind::musicstream) {
         source.kind = Kind::standIn;
@@ -85,9 +85,9 @@ bool ProjectAudio::openSource(const ChannelInput& input, const TextureSources& s
         const TextureLocation ogg = asOgg(location);
         path = firstFound(ogg.candidates);
         if (path.empty()) {
-            error = missingMediaMessage(location, "music");
+            error = missingMediaMessage(location, reader, "music");
             if (!ogg.name.empty())
-                error.insert(error.size() - 1, ", nor is \"" + ogg.name + "\"");
+                error += " Its Ogg Vorbis form, \"" + ogg.name + "\", is in none of them either.";
             return false;
         }
     }
@@ -131,7 +131,9 @@ bool ProjectAudio::load(const ShaderProject& project, const TextureSources& sour
             if (index == sources_.size()) {
                 std::unique_ptr<Source> source(new Source);
                 source->key = key;
-                if (!openSource(input, sources, microphoneAllowed, *source, error) || !source->texture.create(error)) {
+                const std::string reader = project.passes[pass].name + ", iChannel" + std::to_string(input.channel);
+                if (!openSource(input, reader, sources, microphoneAllowed, *source, error) ||
+                    !source->texture.create(error)) {
                     release();
                     return false;
                 }

@@ -79,8 +79,9 @@ private:
         std::size_t source = 0;
     };
 
-    bool openSource(const ChannelInput& input, const TextureSources& sources, bool microphoneAllowed, Source& source,
-                    std::string& error);
+    // `reader` names the pass and channel for a message ("Image, iChannel0").
+    bool openSource(const ChannelInput& input, const std::string& reader, const TextureSources& sources,
+                    bool microphoneAllowed, Source& source, std::string& error);
     std::size_t sourceFor(const std::string& key) const;
 
     std::vector<std::unique_ptr<Source>> sources_;

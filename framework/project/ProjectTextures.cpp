@@ -1,5 +1,7 @@
 #include "project/ProjectTextures.h"
 
+#include "channels/CubeMapFaces.h"
+
 #include <algorithm>
 #include <exception>
 #include <system_error>
@@ -43,6 +45,7 @@ std::vector<ProjectTextures::Stamp> ProjectTextures::stampsOf(const std::vector<
 bool ProjectTextures::load(const ShaderProject& project, const TextureSources& textureSources, std::string& error)
 {
     release();
+    failed.clear();
     sources = textureSources;
     limits = queryTextureLimits();
     std::vector<Input> wanted;
@@ -52,6 +55,7 @@ bool ProjectTextures::load(const ShaderProject& project, const TextureSources& t
                 continue;
             Input input;
             input.pass = pass;
+            input.passName = project.passes[pass].name;
             input.input = channelInput;
             wanted.push_back(input);
         }
@@ -68,7 +72,8 @@ bool ProjectTextures::load(const ShaderProject& project, const TextureSources& t
         const auto decodeOne = [&](std::size_t i) {
             // A failure to allocate ends this input's load, not the process.
             try {
-                ok[i] = decodeChannelTexture(wanted[first + i].input, sources, limits, decoded[i], errors[i]);
+                ok[i] = decodeChannelTexture(wanted[first + i].input, wanted[first + i].passName, sources, limits,
+                                             decoded[i], errors[i]);
             } catch (const std::exception& failure) {
                 errors[i] = "Cannot load \"" + wanted[first + i].input.source + "\": " + failure.what();
             }
@@ -88,6 +93,7 @@ bool ProjectTextures::load(const ShaderProject& project, const TextureSources& t
             Input& input = wanted[first + i];
             if (!ok[i] || !uploadChannelTexture(input.input, decoded[i], input.loaded, errors[i])) {
                 error = errors[i];
+                failed = filesOf(input.input, sources);
                 release();
                 return false;
             }
@@ -114,15 +120,31 @@ const ChannelTexture* ProjectTextures::find(std::size_t pass, int channel) const
     return nullptr;
 }
 
+std::vector<std::string> ProjectTextures::filesOf(const ChannelInput& input, const TextureSources& sources)
+{
+    std::vector<std::string> files;
+    TextureLocation location;
+    std::string reason;
+    if (!isTextureInput(input.kind) || !locateTextureSource(input.source, sources, location, reason))
+        return files;
+    for (const std::string& candidate : location.candidates) {
+        if (input.kind != ChannelKind::cubemap) {
+            files.push_back(candidate);
+            continue;
+        }
+        const std::array<std::string, 6> faces = cubeMapFaceFiles(candidate, false);
+        files.insert(files.end(), faces.begin(), faces.end());
+    }
+    return files;
+}
+
 std::vector<std::string> ProjectTextures::sourceFiles(const ShaderProject& project, const TextureSources& sources)
 {
     std::vector<std::string> all;
     for (const ProjectPass& pass : project.passes) {
         for (const ChannelInput& input : pass.inputs) {
-            TextureLocation location;
-            std::string reason;
-            if (isTextureInput(input.kind) && locateTextureSource(input.source, sources, location, reason))
-                all.insert(all.end(), location.candidates.begin(), location.candidates.end());
+            const std::vector<std::string> files = filesOf(input, sources);
+            all.insert(all.end(), files.begin(), files.end());
         }
     }
     return all;
@@ -138,7 +160,7 @@ bool ProjectTextures::reload(std::string& error)
             continue;
         LoadedTexture loaded;
         std::string failure;
-        if (!loadChannelTexture(input.input, sources, limits, loaded, failure)) {
+        if (!loadChannelTexture(input.input, input.passName, sources, limits, loaded, failure)) {
             // Tried again only when the files change once more.
             input.stamps = now;
             if (error.empty())

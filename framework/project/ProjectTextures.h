@@ -20,9 +20,12 @@ public:
     ProjectTextures& operator=(const ProjectTextures&) = delete;
 
     // Loads every such input of every pass; what was loaded before is released first. False with
-    // the first failure's message (see loadChannelTexture), having loaded nothing. Needs the
-    // context current.
+    // the first failure's message (see loadChannelTexture), having loaded nothing, and the files
+    // of the input that failed in failedFiles(). Needs the context current.
     bool load(const ShaderProject& project, const TextureSources& sources, std::string& error);
+    // After load failed: every file the failed input may be read from, as sourceFiles names them,
+    // so that the caller tries again when one of them changes.
+    const std::vector<std::string>& failedFiles() const { return failed; }
     // Deletes every texture; calling it again does nothing.
     void release();
 
@@ -31,9 +34,8 @@ public:
     const ChannelTexture* find(std::size_t pass, int channel) const;
 
     // Every file that the texture inputs of `project` may be read from, found or not: a file of
-    // one's own, or a media file in every folder searched (a cube map's other faces lie beside
-    // its first). The files whose folders to watch, with the shaders', so that a file saved, or
-    // put in place after a failure, is seen.
+    // one's own, or a media file in every folder searched, and a cube map's six faces. The files
+    // to watch, with the shaders', so that a file saved, or put in place after a failure, is seen.
     static std::vector<std::string> sourceFiles(const ShaderProject& project, const TextureSources& sources);
 
     // After the watched folders changed: loads again each input one of whose files changed in
@@ -54,17 +56,20 @@ private:
 
     struct Input {
         std::size_t pass = 0;
+        std::string passName;
         ChannelInput input;
         LoadedTexture loaded;
         std::vector<Stamp> stamps; // of loaded.files
     };
 
+    static std::vector<std::string> filesOf(const ChannelInput& input, const TextureSources& sources);
     static Stamp stampOf(const std::string& file);
     static std::vector<Stamp> stampsOf(const std::vector<std::string>& files);
 
     TextureSources sources;
     TextureLimits limits;
     std::vector<Input> inputs;
+    std::vector<std::string> failed;
 };
 
 } // namespace tovrel

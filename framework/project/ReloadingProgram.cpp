@@ -4,6 +4,7 @@
 #include "shaders/ShaderLog.h"
 #include "project/ProjectFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -36,10 +37,26 @@ bool isEmpty(const std::string& file, const std::string& text, ShaderBuildFailur
     return true;
 }
 
-std::string describe(const ShaderFiles& files)
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& names)
 {
-    const std::string& shown = files.project.empty() ? files.fragment : files.project;
-    return files.vertex.empty() ? shown : files.vertex + " and " + shown;
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == names.size() ? " and " : ", ";
+        list += names[i];
+    }
+    return list;
+}
+
+bool isAmong(const std::string& file, const std::vector<std::string>& files)
+{
+    return std::find(files.begin(), files.end(), file) != files.end();
+}
+
+bool anyAmong(const std::vector<std::string>& some, const std::vector<std::string>& files)
+{
+    return std::any_of(some.begin(), some.end(), [&files](const std::string& file) { return isAmong(file, files); });
 }
 
 // The files that a build read: the vertex shader, the fragment shader or the project and the
@@ -86,6 +103,12 @@ void reportWarnings(const ShaderProject& project)
 {
     for (const std::string& warning : project.warnings)
         reportMessage(warning + "\n");
+}
+
+// A title's status without the dash that joins it to the title.
+std::string withoutDash(const std::string& status)
+{
+    return status.compare(0, 3, " - ") == 0 ? status.substr(3) : status;
 }
 
 } // namespace
@@ -137,7 +160,7 @@ DWORD ReloadingProgram::waitTimeout() const
 
 bool ReloadingProgram::poll()
 {
-    return watcher.poll(GetTickCount64()) && reload();
+    return watcher.poll(GetTickCount64()) && reload(watcher.takeChanges());
 }
 
 void ReloadingProgram::frameShown()
@@ -148,7 +171,27 @@ void ReloadingProgram::frameShown()
     toAnnounce.clear();
 }
 
-bool ReloadingProgram::reload()
+bool ReloadingProgram::open(const ShaderFiles& opened)
+{
+    const ShaderFiles playing = files;
+    const Attempt playingAttempt = last;
+    files = opened;
+    last = Attempt();
+    if (reload({})) {
+        std::vector<std::string> names;
+        if (!files.vertex.empty())
+            names.push_back(files.vertex);
+        names.push_back(files.project.empty() ? files.fragment : files.project);
+        toAnnounce = "Opened " + listed(names);
+        return true;
+    }
+    files = playing;
+    last = playingAttempt;
+    watchFiles(good);
+    return false;
+}
+
+bool ReloadingProgram::reload(const std::vector<std::string>& saved)
 {
     Attempt attempt;
     ShaderBuildFailure failure;
@@ -157,9 +200,11 @@ bool ReloadingProgram::reload()
         attempt.failure = failure.message;
     const bool unchanged = attempt.read == last.read && attempt.texts == last.texts && attempt.failure == last.failure;
     // The same texts as the last attempt: what changed, if anything, is a texture file. After
-    // textures that failed, the whole build is tried again.
-    if (unchanged && !last.texturesFailed)
-        return reloadTextures();
+    // textures that failed, the whole build is tried again once a file of the input that failed
+    // changes, and only then: each attempt reports its failure, and that report may itself be
+    // written into a watched folder.
+    if (unchanged && !(last.texturesFailed && anyAmong(saved, failedTextureFiles)))
+        return reloadTextures(saved);
     last = attempt;
     // A project that now names other files has them watched, good build or not.
     if (attempt.read)
@@ -183,13 +228,18 @@ bool ReloadingProgram::reload()
     std::string error;
     if (!sameInputs(attempt.texts.project, good.project, isTextureInput)) {
         textures.reset(new ProjectTextures);
-        if (!textures->load(attempt.texts.project, sourcesOf(attempt.texts.project), error))
+        if (!textures->load(attempt.texts.project, sourcesOf(attempt.texts.project), error)) {
+            failedTextureFiles = textures->failedFiles();
             textures->release();
+        }
     }
     if (error.empty() && !sameInputs(attempt.texts.project, good.project, ProjectAudio::isAudioInput)) {
         audio.reset(new ProjectAudio);
-        if (!audio->load(attempt.texts.project, sourcesOf(attempt.texts.project), microphoneAllowed, error) && textures)
-            textures->release();
+        if (!audio->load(attempt.texts.project, sourcesOf(attempt.texts.project), microphoneAllowed, error)) {
+            failedTextureFiles.clear();
+            if (textures)
+                textures->release();
+        }
     }
     if (!error.empty()) {
         last.texturesFailed = true;
@@ -219,25 +269,34 @@ bool ReloadingProgram::reload()
         failTextures(textureError);
     for (std::unique_ptr<GLSLProgram>& program : built)
         program->release();
-    toAnnounce = "Shaders reloaded: " + describe(files);
+    // Named by what was saved: of the files read, those that changed; else whatever changed (a
+    // texture that let a failed build through).
+    std::vector<std::string> names;
+    const std::vector<std::string> read = filesRead(files, good);
+    std::copy_if(saved.begin(), saved.end(), std::back_inserter(names),
+                 [&read](const std::string& file) { return isAmong(file, read); });
+    toAnnounce = "Shaders reloaded: " + listed(names.empty() ? saved : names);
     return true;
 }
 
-bool ReloadingProgram::reloadTextures()
+bool ReloadingProgram::reloadTextures(const std::vector<std::string>& saved)
 {
     std::string error;
     const bool replaced = loaded->reload(error);
     if (!error.empty())
         failTextures(error);
-    else if (replaced && textureFailureShown)
+    else if (replaced && textureFailureShown) {
         showError(std::string());
+        problem_ = warningText;
+        failing_ = false;
+    }
     if (!replaced)
         return false;
     // The programs' warnings were told at their build; the passes only look the textures up.
     if (onProgramChanged)
         onProgramChanged(good.project, current);
     if (toAnnounce.empty())
-        toAnnounce = "Textures reloaded";
+        toAnnounce = "Textures reloaded: " + listed(saved);
     return true;
 }
 
@@ -250,6 +309,8 @@ void ReloadingProgram::failTextures(const std::string& error)
 {
     showError(" - " + error);
     textureFailureShown = true;
+    problem_ = error + "\n" + warningText;
+    failing_ = true;
     reportMessage("Texture reload failed: " + error + "\nStill drawing with the last good texture.\n");
 }
 
@@ -268,6 +329,11 @@ std::string ReloadingProgram::warn()
     std::string::size_type start = 0;
     for (std::string::size_type end; (end = warnings.find('\n', start)) != std::string::npos; start = end + 1)
         reportMessage("Shader warning - " + warnings.substr(start, end - start) + "\n");
+    warningText = warnings;
+    for (const std::string& warning : good.project.warnings)
+        warningText += warning + "\n";
+    problem_ = warningText;
+    failing_ = false;
     return warnings.empty() ? std::string() : " - " + warnings.substr(0, warnings.find('\n'));
 }
 
@@ -294,6 +360,11 @@ void ReloadingProgram::fail(const ShaderBuildFailure& failure)
         error = failure.error.message.empty() ? firstShaderError(failure.message) : failure.error;
     const std::string status = shaderFailureStatus(where, error);
     showError(status);
+    // The log of a project's pass names the piece at fault in its first line already.
+    const std::string summary = withoutDash(status);
+    const std::string log = quoteShaderLog(failure.message, failure.source);
+    problem_ = log.compare(0, summary.size(), summary) == 0 ? log : summary + "\n" + log;
+    failing_ = true;
     // The lines that the log names are those of the code at fault; a link has none.
     reportMessage("Shader reload failed" + status + "\nStill drawing with the last good program.\n" +
                   quoteShaderLog(failure.message, failure.source));

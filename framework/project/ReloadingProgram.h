@@ -54,6 +54,11 @@ public:
     // std::runtime_error with the message for the failure box. Needs the rendering context
     // current.
     void load(HWND window, bool watch);
+    // Plays other files from now on (a file dropped on the window): reads and builds them, loads
+    // their textures and watches them, as a save of them would. True when they are in use; false
+    // when they failed, which then shows as a failed reload does, while the files, programs and
+    // textures in use stay.
+    bool open(const ShaderFiles& opened);
     // Deletes the programs and textures and stops watching; calling it again does nothing.
     void release();
 
@@ -68,6 +73,15 @@ public:
     void allowMicrophone(bool allowed) { microphoneAllowed = allowed; }
 
     ProgramChanged onProgramChanged;
+
+    // The files played.
+    const ShaderFiles& shaderFiles() const { return files; }
+    // What the title shows of the programs in use, in full: the failed build's log, the texture
+    // that did not load, or the warnings (what the project does not play, what keeps a program from
+    // drawing as written); empty when there is nothing.
+    const std::string& problem() const { return problem_; }
+    // Whether the last build or texture load failed, so that the last good one still draws.
+    bool failing() const { return failing_; }
 
     const HANDLE* waitHandles() const override { return watcher.handles(); }
     DWORD waitHandleCount() const override { return watcher.handleCount(); }
@@ -86,8 +100,9 @@ private:
         bool texturesFailed = false; // built, but its textures did not load
     };
 
-    bool reload();
-    bool reloadTextures();
+    // After a save of the files `saved`.
+    bool reload(const std::vector<std::string>& saved);
+    bool reloadTextures(const std::vector<std::string>& saved);
     TextureSources sourcesOf(const ShaderProject& project) const;
     void failTextures(const std::string& error);
     void watchFiles(const ShaderTexts& texts);
@@ -110,7 +125,13 @@ private:
     std::unique_ptr<ProjectAudio> sounds;    // good's
     bool microphoneAllowed = true;
     Attempt last;
+    // Where the last attempt's texture that failed may be read from (Attempt::texturesFailed).
+    std::vector<std::string> failedTextureFiles;
     bool textureFailureShown = false;
+    // The warnings of the programs in use, a line each.
+    std::string warningText;
+    std::string problem_;
+    bool failing_ = false;
     // What the next frame shown reports as reloaded; empty for nothing.
     std::string toAnnounce;
 };

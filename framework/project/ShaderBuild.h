@@ -72,12 +72,12 @@ const ProjectPass* soundPass(const ShaderProject& project);
 // The sound pass's program among `programs` (built for `project`), or null.
 GLSLProgram* soundProgram(const ShaderProject& project, PassPrograms& programs);
 
-// Compiles and links a program for every pass that `drawnPasses` gives, and the sound pass, into `programs`: a
-// fragment shader alone prepared for the current context's shading language (a web playground's
-// shader is wrapped), a project's pass wrapped by its kind with Common's code; with no vertex file
-// the built-in vertex shader of the same #version. A vertex file loses a leading byte order mark,
-// as the fragment shader does. Needs the rendering context current. False with the failure of the
-// first pass that fails, naming the pass and the line, and no programs.
+// Compiles and links a program for every pass that `drawnPasses` gives, then for the sound pass,
+// into `programs`: a fragment shader alone prepared for the current context's shading language (a
+// web playground's shader is wrapped), a project's pass wrapped by its kind with Common's code;
+// with no vertex file the built-in vertex shader of the same #version. A vertex file loses a
+// leading byte order mark, as the fragment shader does. Needs the rendering context current. False
+// with the failure of the first pass that fails, naming the pass and the line, and no programs.
 bool buildShaderPrograms(const ShaderFiles& files, const ShaderTexts& texts, PassPrograms& programs,
                          ShaderBuildFailure& failure);
 

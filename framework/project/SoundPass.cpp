@@ -8,6 +8,16 @@
 
 namespace tovrel {
 
+namespace {
+
+// The rows of a slice, 16,384 samples: enough that the draw's and the read-back's own cost is
+// small beside the rows', few enough that a slow synthesiser's slice does not hold a frame long.
+constexpr int sliceRows = 32;
+// The most time saved up for slices, or owed by one that took longer.
+constexpr double maxCredit = 0.1;
+
+} // namespace
+
 // The tracks the audio output's thread reads: the one in use, and the one before a live edit,
 // whose rows stand in for those of the new one that are not drawn yet.
 class SoundPass::Source : public SampleSource {
@@ -171,8 +181,13 @@ void SoundPass::renderAhead(std::int64_t playSample, double seconds)
     const int first = nextRow(SoundTrack::rowOf(playSample));
     if (first < 0)
         return;
-    // As many rows as the last slices say fit the time, within the block and before a drawn row.
-    int count = secondsPerRow > 0.0 ? static_cast<int>(seconds / secondsPerRow) : 1;
+    // A draw and its read-back cost about as much for one row as for a few dozen, so rows go in
+    // slices of sliceRows or more, paid for by the time given, which is saved up from frame to
+    // frame: a slice is drawn once the time saved covers what the last one took.
+    credit = std::min(credit + seconds, maxCredit);
+    if (secondsPerSlice > 0.0 && credit < secondsPerSlice)
+        return;
+    int count = secondsPerSlice > 0.0 ? sliceRows * static_cast<int>(credit / secondsPerSlice) : sliceRows;
     count = std::max(1, std::min(count, soundBlockSide - first % soundBlockSide));
     int undrawn = 0;
     while (undrawn < count && first + undrawn < soundTrackRows && !current->rendered(first + undrawn))
@@ -184,8 +199,12 @@ void SoundPass::renderAhead(std::int64_t playSample, double seconds)
     QueryPerformanceCounter(&start);
     drawRows(first, count);
     QueryPerformanceCounter(&end);
-    const double perRow = static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart / count;
-    secondsPerRow = secondsPerRow > 0.0 ? 0.75 * secondsPerRow + 0.25 * perRow : perRow;
+    const double spent = static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
+    // A slice that took more than was saved is paid back by the next frames.
+    credit = std::max(-maxCredit, credit - spent);
+    // A short slice (at a block's end, before rows drawn already) costs about a whole one.
+    const double slice = count >= sliceRows ? spent * sliceRows / count : spent;
+    secondsPerSlice = secondsPerSlice > 0.0 ? 0.75 * secondsPerSlice + 0.25 * slice : slice;
 }
 
 bool SoundPass::renderSpan(std::int64_t count, std::string& error)

@@ -40,8 +40,9 @@ public:
     // Whether the project in use has a sound pass.
     bool playing() const { return program != nullptr; }
 
-    // Draws rows not yet drawn, from the row of `playSample` on (then from the start), for about
-    // `seconds`, at least one row. Returns at once when every row is drawn.
+    // Draws rows not yet drawn, from the row of `playSample` on (then from the start), in slices of
+    // 32 rows or more, for about `seconds` on average: time too short for a slice is saved up for
+    // a later call. Returns at once when every row is drawn.
     void renderAhead(std::int64_t playSample, double seconds);
     // Draws every row that samples 0 to `count` - 1 need. False with a message when the driver
     // flags an error.
@@ -78,7 +79,8 @@ private:
     FullScreenQuad quad;
     EmptyChannel empty;
     bool prepared = false;
-    double secondsPerRow = 0.0;
+    double secondsPerSlice = 0.0; // the last slices' time, smoothed
+    double credit = 0.0;          // time given to renderAhead and not spent yet
 };
 
 } // namespace tovrel

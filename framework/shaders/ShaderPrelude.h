@@ -59,7 +59,7 @@ struct PassSource {
         image,   // mainImage; alpha written as 1
         buffer,  // mainImage; all four channels kept
         cubemap, // mainCubemap, for one face at a time
-        sound,   // vec2 mainSound(int samp, float time), a pixel a sample (SoundBlock.h)
+        sound,   // vec2 mainSound(int samp, float time): a sample a pixel of a 512 x 512 block
     };
     Kind kind = Kind::image;
     std::string common; // empty when the project has no Common pass

@@ -1,5 +1,7 @@
 #include "ShaderWatcher.h"
 
+#include <algorithm>
+
 namespace tovrel {
 
 namespace {
@@ -66,6 +68,7 @@ void ShaderWatcher::stop()
     }
     folders.clear();
     watchedFiles.clear();
+    changes.clear();
     notifications.clear();
     notifiedFolders.clear();
     settling = false;
@@ -100,6 +103,19 @@ bool ShaderWatcher::poll(ULONGLONG now)
         return false;
     settling = false;
     return true;
+}
+
+std::vector<std::string> ShaderWatcher::takeChanges()
+{
+    std::vector<std::string> taken;
+    taken.swap(changes);
+    return taken;
+}
+
+void ShaderWatcher::noteChange(const std::string& path)
+{
+    if (std::find(changes.begin(), changes.end(), path) == changes.end())
+        changes.push_back(path);
 }
 
 bool ShaderWatcher::identify(const std::string& path, Identity& identity)
@@ -168,10 +184,18 @@ bool ShaderWatcher::filesChanged(std::size_t folder)
         const FileState state = stateOf(file.path);
         if (!(state == file.state)) {
             file.state = state;
+            noteChange(file.path);
             any = true;
         }
     }
     return any;
+}
+
+void ShaderWatcher::filesOfFolderChanged(std::size_t folder)
+{
+    for (const File& file : watchedFiles)
+        if (file.folder == folder)
+            noteChange(file.path);
 }
 
 void ShaderWatcher::changed(ULONGLONG now)
@@ -199,11 +223,14 @@ void ShaderWatcher::takeSignals(ULONGLONG now)
         // look for it again in this poll.
         if (!FindNextChangeNotification(folder.notification) || !isStillThere(folder)) {
             letGo(folder);
+            filesOfFolderChanged(folderIndex);
             changed(now);
             lost = true;
             nextCheck = now;
-        } else if (filesChanged(folderIndex) || !settling) {
+        } else if (filesChanged(folderIndex)) {
             // Looked at after the re-arming: a write after this raises the notification again.
+            // Other files of the folder are no change: a log written there (the program's own
+            // error stream, say) would otherwise ask for a build at every line.
             changed(now);
         }
         first = index + 1;
@@ -227,6 +254,7 @@ void ShaderWatcher::checkFolders(ULONGLONG now)
         const bool found = startWatching(folder);
         if (watched || found) {
             filesChanged(i);
+            filesOfFolderChanged(i);
             changed(now);
             any = true;
         }

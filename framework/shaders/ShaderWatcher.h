@@ -15,8 +15,8 @@ namespace tovrel {
 // A change notification is not a finished save: an editor may truncate a file and write it in
 // several steps, or save twice in quick succession. So a notification only starts a settle time,
 // and poll says "changed" once the watched files have stood still for that long. Only a change
-// of a watched file itself (its size or its time of writing) starts the settle time again: a log
-// written beside a shader all the time keeps the folder busy, not the shader.
+// of a watched file itself (its presence, size or time of writing) counts: a log written beside a
+// shader all the time keeps the folder busy, not the shader, and is never reported.
 //
 // A folder that goes away or is replaced (deleted, deleted and made again, or renamed away with
 // another renamed into its place: the notification stays with the old folder, and the new one
@@ -56,6 +56,9 @@ public:
     // period has come round, and answers true once after the files have settled from a change.
     // Between the looks, when nothing has happened, it costs one wait with a zero timeout.
     bool poll(ULONGLONG now);
+    // The watched files that changed since the last call, each once, as given to watch: after poll
+    // answered true, what the save was. Every file of a folder that went or came counts.
+    std::vector<std::string> takeChanges();
 
 private:
     // Which folder a path names: its volume, file index and creation time, which a folder made
@@ -106,8 +109,12 @@ private:
     void checkFolders(ULONGLONG now);
     void listNotifications();
 
+    void noteChange(const std::string& path);
+    void filesOfFolderChanged(std::size_t folder);
+
     std::vector<Folder> folders;
     std::vector<File> watchedFiles;
+    std::vector<std::string> changes;
     // The notifications of the folders being watched, and the folder of each.
     std::vector<HANDLE> notifications;
     std::vector<std::size_t> notifiedFolders;

@@ -124,6 +124,23 @@ TEST(ImageWriter, SeparateRefusesAnImageBeyondEightHeldAndWritesTheRestInOrder)
     EXPECT_TRUE(writer.takeResults().empty());
 }
 
+// A writer told to hold fewer (large images) holds that many, and at least one.
+TEST(ImageWriter, HoldsNoMoreImagesThanItIsToldTo)
+{
+    for (const std::size_t held : {std::size_t(3), std::size_t(1), std::size_t(0)}) {
+        ScriptedWrites writes;
+        ImageWriter writer(WriterMode::separate, writes.encoder(), writes.store(), 0, held);
+        const std::size_t most = held == 0 ? 1 : held;
+        writes.hold();
+        for (const std::string& name : numbers(0, static_cast<int>(most) - 1))
+            ASSERT_TRUE(writer.submit(name, tinyImage())) << name << " of " << held;
+        EXPECT_FALSE(writer.submit("beyond", tinyImage())) << held;
+        writes.release();
+        writer.finish();
+        EXPECT_EQ(resultLines(writer.takeResults()), numbers(0, static_cast<int>(most) - 1)) << held;
+    }
+}
+
 TEST(ImageWriter, SequenceWaitsForRoomInsteadOfLosingAFrame)
 {
     ScriptedWrites writes;

@@ -63,9 +63,9 @@ TEST_F(KeyboardTextureTest, MadeAsAChannelSamplesIt)
     const ChannelTexture channel = texture.channel();
     EXPECT_EQ(channel.target, static_cast<GLenum>(GL_TEXTURE_2D));
     ASSERT_NE(channel.texture, 0u);
-    EXPECT_EQ(channel.resolution[0], 0.0f);
-    EXPECT_EQ(channel.resolution[1], 0.0f);
-    EXPECT_EQ(channel.resolution[2], 0.0f);
+    EXPECT_EQ(channel.resolution[0], 256.0f);
+    EXPECT_EQ(channel.resolution[1], 3.0f);
+    EXPECT_EQ(channel.resolution[2], 1.0f);
 
     glBindTexture(GL_TEXTURE_2D, channel.texture);
     GLint value = 0;

@@ -7,6 +7,7 @@
 #include "TestFolder.h"
 #include "TextureFixtures.h"
 
+#include "base/PathNames.h"
 #include "channels/ChannelTextureLoader.h"
 #include "channels/NoiseTextures.h"
 #include "project/ProjectTextures.h"
@@ -81,7 +82,7 @@ protected:
     bool load(const ChannelInput& input, std::string& error)
     {
         releaseChannelTexture(loaded.texture);
-        return loadChannelTexture(input, sources, limits, loaded, error);
+        return loadChannelTexture(input, "Image", sources, limits, loaded, error);
     }
 
     void write(const std::string& name, const std::vector<std::uint8_t>& bytes) { writeBytes(folder.path(name), bytes); }
@@ -320,16 +321,21 @@ TEST_F(TextureDrawing, FailuresNameTheFileAndTheReason)
     write("half.png", makePng(1, 1, 4, {1, 2, 3, 4}));
     const std::string at = folder.path("");
 
+    // A media file in none of the folders searched, named in full.
+    const auto missingMedia = [&at](const std::string& name) {
+        return "Cannot find texture \"" + name + "\" (Image, iChannel0): it is in none of \"" +
+               fullPathName(at + "media\\") + "\" and \"" + fullPathName("Content\\Media\\") +
+               "\". Media files come from the site the project was exported from, which serves this one at its "
+               "own address as /media/a/" + name + " (https://www.shadertoy.com/media/a/" + name +
+               "): save it into one of those folders.";
+    };
     const struct {
         ChannelKind kind;
         std::string source;
         std::string message;
     } cases[] = {
-        {ChannelKind::texture, "/media/a/wood.jpg",
-         "Cannot find texture \"wood.jpg\": it is in none of \"" + at + "media\\\" and \"Content\\Media\\\"."},
-        {ChannelKind::cubemap, std::string("/media/a/") + rgbaNoiseMedium,
-         std::string("Cannot find texture \"") + rgbaNoiseMedium + "\": it is in none of \"" + at +
-             "media\\\" and \"Content\\Media\\\"."},
+        {ChannelKind::texture, "/media/a/wood.jpg", missingMedia("wood.jpg")},
+        {ChannelKind::cubemap, std::string("/media/a/") + rgbaNoiseMedium, missingMedia(rgbaNoiseMedium)},
         {ChannelKind::texture, "nothing.png", "Cannot load texture \"" + at + "nothing.png\": it is not there."},
         {ChannelKind::texture, "text.png",
          "Cannot load texture \"" + at + "text.png\": it is not an image (PNG, JPEG, BMP or GIF)."},

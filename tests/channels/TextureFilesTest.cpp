@@ -10,6 +10,7 @@
 #include "channels/NoiseTextures.h"
 #include "channels/TextureData.h"
 #include "channels/TextureFile.h"
+#include "base/PathNames.h"
 #include "channels/TextureSources.h"
 #include "channels/VolumeFile.h"
 
@@ -256,11 +257,29 @@ TEST(TextureSources, LooksForMediaInEachFolderInOrder)
     EXPECT_EQ(location.name, "abc.png");
     EXPECT_EQ(location.candidates, (std::vector<std::string>{"D:\\media\\abc.png", "more\\abc.png",
                                                              "projects\\media\\abc.png", "Content\\Media\\abc.png"}));
-    EXPECT_EQ(missingMediaMessage(location), "Cannot find texture \"abc.png\": it is in none of \"D:\\media\\\", "
-                                             "\"more\\\", \"projects\\media\\\" and \"Content\\Media\\\".");
 
     ASSERT_TRUE(locateTextureSource("/media/a/abc.png", TextureSources(), location, reason));
     EXPECT_EQ(location.candidates, (std::vector<std::string>{"media\\abc.png", "Content\\Media\\abc.png"}));
+}
+
+// A folder given twice, in other words or letters, is searched and named once, in full, as it was
+// first given.
+TEST(TextureSources, NamesEachMediaFolderOnceInFull)
+{
+    const TextureSources sources = {"D:\\p\\", {"D:\\media", "d:\\P\\Media\\", "D:\\media\\", "D:/p/x/../media"}};
+    TextureLocation location;
+    std::string reason;
+    ASSERT_TRUE(locateTextureSource("/media/a/abc.png", sources, location, reason)) << reason;
+    const std::string content = fullPathName("Content\\Media\\");
+    ASSERT_EQ(content.substr(1, 2), ":\\");
+    EXPECT_EQ(location.candidates,
+              (std::vector<std::string>{"D:\\media\\abc.png", "d:\\P\\Media\\abc.png", "Content\\Media\\abc.png"}));
+    EXPECT_EQ(location.folders, (std::vector<std::string>{"D:\\media\\", "d:\\P\\Media\\", content}));
+    EXPECT_EQ(missingMediaMessage(location, "Buffer A, iChannel3"),
+              "Cannot find texture \"abc.png\" (Buffer A, iChannel3): it is in none of \"D:\\media\\\", "
+              "\"d:\\P\\Media\\\" and \"" + content + "\". Media files come from the site the project was "
+              "exported from, which serves this one at its own address as /media/a/abc.png "
+              "(https://www.shadertoy.com/media/a/abc.png): save it into one of those folders.");
 }
 
 TEST(TextureSources, TakesOtherSourcesAsPathsFromTheProjectsFolder)

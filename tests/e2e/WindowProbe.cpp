@@ -5,14 +5,26 @@
 //   WindowProbe client     the main window's client area in screen coordinates: left top width height
 //   WindowProbe box        the failure box's text; then presses its OK button
 //   WindowProbe box-rect   the failure box's rectangle, frame included: left top width height
+//   WindowProbe frame      "sizable" or "fixed", and "maximisable" or not, as the window's style has it
+//   WindowProbe maximise   asks the main window to maximise, as its maximise box does
+//   WindowProbe state      "minimised", "maximised" or "normal"
+//   WindowProbe drop PATH...
+//                          drops the files on the main window as Explorer does: a WM_DROPFILES
+//                          whose HDROP (a DROPFILES block with the wide paths) lies in the
+//                          program's own memory, where DragQueryFile reads it
 //
+// The main window is the program's window of the framework's class, whatever its title.
 // Only windows of a process running Parvane.exe count: the framework's own tests make windows and
 // boxes with the same class names and captions in processes of their own, at the same time.
 // Exit code 0 when the window was found, 2 when there is none.
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,7 +56,7 @@ BOOL CALLBACK match(HWND window, LPARAM parameter)
     char title[256] = {};
     GetClassNameA(window, className, sizeof className);
     GetWindowTextA(window, title, sizeof title);
-    if (lstrcmpA(className, search.className) == 0 && lstrcmpA(title, search.title) == 0 &&
+    if (lstrcmpA(className, search.className) == 0 && (search.title == nullptr || lstrcmpA(title, search.title) == 0) &&
         IsWindowVisible(window) && ownedByParvane(window)) {
         search.found = window;
         return FALSE;
@@ -73,13 +85,81 @@ void printRect(const RECT& rect)
     write(GetStdHandle(STD_OUTPUT_HANDLE), line);
 }
 
+HWND mainWindow()
+{
+    return find("GL3ApplicationWindowClass", nullptr);
+}
+
+// The DROPFILES block of `paths`, wide, each ended by a NUL and the list by another.
+std::vector<char> dropBlock(int count, char** paths)
+{
+    std::wstring names;
+    for (int i = 0; i < count; ++i) {
+        const int length = MultiByteToWideChar(CP_UTF8, 0, paths[i], -1, nullptr, 0);
+        std::wstring name(static_cast<std::size_t>(length), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, paths[i], -1, &name[0], length);
+        names += name; // with its NUL
+    }
+    names.push_back(L'\0');
+    DROPFILES header = {};
+    header.pFiles = sizeof header;
+    header.fWide = TRUE;
+    std::vector<char> block(sizeof header + names.size() * sizeof(wchar_t));
+    std::memcpy(block.data(), &header, sizeof header);
+    std::memcpy(block.data() + sizeof header, names.data(), names.size() * sizeof(wchar_t));
+    return block;
+}
+
+int drop(int count, char** paths)
+{
+    const HWND window = mainWindow();
+    if (window == nullptr)
+        return 2;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+    if (process == nullptr)
+        return 1;
+    const std::vector<char> block = dropBlock(count, paths);
+    void* remote = VirtualAllocEx(process, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    const bool written = remote != nullptr && WriteProcessMemory(process, remote, block.data(), block.size(), nullptr);
+    CloseHandle(process);
+    if (!written || !PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0))
+        return 1;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const char* command = argc == 2 ? argv[1] : "";
+    const char* command = argc >= 2 ? argv[1] : "";
+    if (std::strcmp(command, "drop") == 0 && argc > 2)
+        return drop(argc - 2, argv + 2);
+    if (std::strcmp(command, "frame") == 0 || std::strcmp(command, "maximise") == 0 ||
+        std::strcmp(command, "state") == 0) {
+        const HWND window = mainWindow();
+        if (window == nullptr)
+            return 2;
+        if (std::strcmp(command, "maximise") == 0) {
+            PostMessageA(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            return 0;
+        }
+        if (std::strcmp(command, "state") == 0) {
+            write(GetStdHandle(STD_OUTPUT_HANDLE), IsIconic(window)   ? "minimised\n"
+                                                   : IsZoomed(window) ? "maximised\n"
+                                                                      : "normal\n");
+            return 0;
+        }
+        const LONG style = GetWindowLongA(window, GWL_STYLE);
+        write(GetStdHandle(STD_OUTPUT_HANDLE), (style & WS_THICKFRAME) != 0 ? "sizable" : "fixed");
+        write(GetStdHandle(STD_OUTPUT_HANDLE), (style & WS_MAXIMIZEBOX) != 0 ? " maximisable\n" : "\n");
+        return 0;
+    }
+    if (argc != 2)
+        command = "";
     if (std::strcmp(command, "client") == 0) {
-        const HWND window = find("GL3ApplicationWindowClass", "OpenGL 3 - Parvane");
+        const HWND window = mainWindow();
         if (window == nullptr)
             return 2;
         RECT client = {};
@@ -102,7 +182,7 @@ int main(int argc, char** argv)
             PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         }
     } else {
-        write(GetStdHandle(STD_ERROR_HANDLE), "usage: WindowProbe client|box|box-rect\n");
+        write(GetStdHandle(STD_ERROR_HANDLE), "usage: WindowProbe client|box|box-rect|frame|maximise|state|drop PATH...\n");
         return 1;
     }
     return 0;

@@ -266,7 +266,8 @@ case $1 in
     expect_failure folder.mp3 'Cannot load music "folder.mp3": it is not a file.'
     project "$run_dir/shader.json" "$(shows_texture iTime)" "$(music_input music /media/a/feedbead.mp3)"
     render -- --render 2 --size 512x2 --out out2 shader.json
-    [ "$status" = 1 ] && grep -qF 'Cannot find music "feedbead.mp3": it is in none of "media\" and "Content\Media\", nor is "feedbead.ogg".' "$run_dir.err" ||
+    [ "$status" = 1 ] && grep -qF 'Cannot find music "feedbead.mp3" (Image, iChannel0): it is in none of' "$run_dir.err" &&
+      grep -qF 'Its Ogg Vorbis form, "feedbead.ogg", is in none of them either.' "$run_dir.err" ||
       fail "missing media: exit code $status: $(cat "$run_dir.err")"
     # 20000 bytes of 128 kbit/s hold 1.25 s: frame 60 hears its tone, frame 120 (2 s) the loop's.
     render -- --render 61 --size 512x2 --out cut --channel0 cut.mp3 show.frag

@@ -6,7 +6,8 @@ set -euo pipefail
 session_name=$1
 . "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
-title="OpenGL 3 - Parvane"
+# The window is titled after what it plays.
+title="still.frag - Parvane"
 
 expect_exit_code() {
   wait_for_exit 60
@@ -83,6 +84,24 @@ case_render_frames() {
   ! probe client >/dev/null || fail "a window was shown"
 }
 
+# Sizes up to the driver's largest are drawn, whatever they take of a 32-bit process's memory:
+# fewer frames are held in flight instead. Each frame is whole, its corners where the shader puts
+# them.
+case_render_large() {
+  run_folder
+  local size width height
+  for size in 4096x4096 7680x4320; do
+    IFS=x read -r width height <<<"$size"
+    rm -rf "$run_dir/out"
+    render -- --render 3 --size "$size" --out out still.frag
+    [ "$status" = 0 ] || fail "$size: exit code $status: $(cat "$run_dir.err")"
+    [ "$(identify -format '%wx%h ' "$run_dir"/out/frame-0000[012].png)" = "$size $size $size " ] ||
+      fail "$size: $(identify "$run_dir"/out/*)"
+    region_all "$run_dir/out/frame-00002.png" "$((width - 1)) 0 1 1" "r == 1 && abs(g * 255 - $(((height - 1) % 256))) < 0.5" ||
+      fail "$size: the top right corner is $(convert "$run_dir/out/frame-00002.png" -format "%[pixel:p{$((width - 1)),0}]" info:)"
+  done
+}
+
 # Every bad input ends with its exit code and a message before anything is written: no folder,
 # no window, no box.
 case_render_bad_input() {
@@ -111,7 +130,6 @@ case_render_bad_input() {
 2||--render 2 --size 0x8 --out out
 2||--render 2 --size 8by8 --out out
 2||--render 2 --size 20000x8 --out out render.frag
-2||--render 2 --size 8000x8000 --out out render.frag
 2||--render 2 --size 8x8 --out file.txt\out render.frag
 2||--fps 30 render.frag
 2||--render 2 --size 8x8 --out out --fps 0 render.frag
@@ -258,20 +276,6 @@ case_render_console() {
   grep -q 'which is a console' "$typescript" || fail "message: $(cat "$typescript")"
 }
 
-screenshots() {
-  (cd "$run_dir/Screenshots" 2>/dev/null && ls -- *.png 2>/dev/null) || true
-}
-
-screenshot_count_is() {
-  seen="$(screenshots | wc -l) screenshots"
-  [ "$(screenshots | wc -l)" = "$1" ]
-}
-
-window_title_is() {
-  seen="title \"$(xdotool getwindowname "$x_window_id" 2>/dev/null)\""
-  [ "$seen" = "title \"$1\"" ]
-}
-
 still_shown() {
   local shot="$session_work/screen.png" left top width height
   read -r left top width height <<<"$client"
@@ -359,6 +363,7 @@ case_screenshot_failure() {
 case $session_name in
   render-frames) case_render_frames ;;
   render-bad-input) case_render_bad_input ;;
+  render-large) case_render_large ;;
   render-write-failure) case_render_write_failure ;;
   render-folders) case_render_folders ;;
   render-pipe) case_render_pipe ;;

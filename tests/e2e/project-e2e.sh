@@ -7,7 +7,8 @@ set -euo pipefail
 session_name=$1
 . "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
-title="OpenGL 3 - Parvane"
+# The window is titled after what it plays.
+title="count.json - Parvane"
 
 # The output ids of Buffer A and B in the page's form.
 buffer_a=4dXGR8
@@ -92,14 +93,20 @@ JSON
   [ "$(grep -c 'video' "$run_dir.err")" = 1 ] || fail "no one line about the video: $(cat "$run_dir.err")"
 }
 
+# write_other_forms PROJECT: the project of the page's form in run_dir as the API's form, in
+# api.json, and as an array holding it, in array.json.
+write_other_forms() {
+  local passes
+  passes=$(sed -n '/"renderpass"/,$p' "$run_dir/$1" | sed '1s/^.*"renderpass": //; $d')
+  printf '{"Shader": {"ver": "0.1", "info": {"id": "count"}, "renderpass": %s]}}\n' "$passes" >"$run_dir/api.json"
+  printf '[%s]\n' "$(cat "$run_dir/$1")" >"$run_dir/array.json"
+}
+
 # The API's form and an array holding the page's draw the same frames as the page's form.
 case_render_forms() {
   new_run_folder
   write_counter "$run_dir"
-  local passes
-  passes=$(sed -n '/"renderpass"/,$p' "$run_dir/count.json" | sed '1s/^.*"renderpass": //; $d')
-  printf '{"Shader": {"ver": "0.1", "info": {"id": "count"}, "renderpass": %s]}}\n' "$passes" >"$run_dir/api.json"
-  printf '[%s]\n' "$(cat "$run_dir/count.json")" >"$run_dir/array.json"
+  write_other_forms count.json
   local form
   for form in count api array; do
     render -- --render 3 --size 4x2 --out "out\\$form" "$form.json"
@@ -131,10 +138,105 @@ case_render_failures() {
 bad.json: Buffer A(3): |{"renderpass": [{"type": "buffer", "name": "Buffer A", "inputs": [], "outputs": [{"id": "$buffer_a", "channel": 0}], "code": "void mainImage(out vec4 O, vec2 U)\n{\n    O = colr;\n}\n"}, $good_image]}
 bad.json: Common(2): |{"renderpass": [{"type": "common", "inputs": [], "outputs": [], "code": "float f() { return 1.0; }\nfloat g() { return h; }\n"}, $good_image]}
 image.glsl(3): |{"renderpass": [{"type": "image", "inputs": [], "outputs": [], "file": "image.glsl"}, {"type": "common", "inputs": [], "outputs": [], "code": "#define texelFetch nothing\n"}]}
-Cannot find texture "wood.png": it is in none of "media\\" and "Content\\Media\\".|{"renderpass": [{"type": "image", "outputs": [], "inputs": [{"id": "4", "channel": 1, "type": "texture", "filepath": "/media/a/wood.png"}], "code": "void mainImage(out vec4 O, vec2 U) { O = vec4(1.0); }"}]}
+Cannot find texture "wood.png" (Image, iChannel1): it is in none of "Z:\\|{"renderpass": [{"type": "image", "outputs": [], "inputs": [{"id": "4", "channel": 1, "type": "texture", "filepath": "/media/a/wood.png"}], "code": "void mainImage(out vec4 O, vec2 U) { O = vec4(1.0); }"}]}
 Cannot load shader file "missing.glsl".|{"renderpass": [{"type": "image", "inputs": [], "outputs": [], "file": "missing.glsl"}]}
 bad.json: line 2, column 1: syntax error|{"renderpass": [
 CASES
+}
+
+# write_every_pass FILE: a project in the page's form with a pass of every type: Common, a buffer
+# that counts through Common, Cube A, two sound passes (not played) and Image, which reads the
+# buffer, Cube A and the keyboard (256 x 3 x 1), one pass from a file of its own.
+write_every_pass() {
+  local folder
+  folder=$(dirname "$1")
+  cat >"$1" <<JSON
+{"ver": "0.1", "info": {"id": "every", "name": "every pass", "description": "ä ✓"}, "renderpass": [
+  {"type": "common", "name": "Common", "inputs": [], "outputs": [],
+   "code": "float step01() { return 1.0 / 64.0; }\n"},
+  {"type": "buffer", "name": "Buffer B", "outputs": [{"id": "$buffer_b", "channel": 0}],
+   "inputs": [$(input $buffer_b 0)],
+   "code": "void mainImage(out vec4 O, in vec2 U)\n{\n    O = texelFetch(iChannel0, ivec2(U), 0) + step01();\n}\n"},
+  {"type": "cubemap", "name": "Cube A", "outputs": [{"id": "4dX3Rr", "channel": 0}], "inputs": [],
+   "code": "void mainCubemap(out vec4 O, in vec2 U, in vec3 ro, in vec3 rd) { O = vec4(abs(rd), 1.0); }"},
+  {"type": "sound", "name": "Sound", "inputs": [], "outputs": [],
+   "code": "vec2 mainSound(int s, float t) { return vec2(sin(t)); }"},
+  {"type": "sound", "name": "Sound", "inputs": [], "outputs": [],
+   "code": "vec2 mainSound(int s, float t) { return vec2(cos(t)); }"},
+  {"type": "image", "name": "Image", "outputs": [{"id": "4dfGRr", "channel": 0}],
+   "inputs": [$(input $buffer_b 0), {"id": "4dX3Rr", "channel": 1, "type": "cubemap", "sampler": {"filter": "linear", "wrap": "clamp", "vflip": "false"}},
+              {"id": "4dXGRr", "channel": 2, "type": "keyboard"}],
+   "file": "own.glsl"}
+]}
+JSON
+  cat >"$folder/own.glsl" <<'GLSL'
+void mainImage(out vec4 O, in vec2 U)
+{
+    float count = texelFetch(iChannel0, ivec2(U), 0).r;
+    float cube = texture(iChannel1, vec3(1.0, 0.0, 0.0)).r;
+    bool keyboard = iChannelResolution[2] == vec3(256.0, 3.0, 1.0);
+    O = vec4(count, cube, keyboard ? 1.0 : 0.5, 1.0);
+}
+GLSL
+}
+
+# --unpack writes each pass into a file of its own and a project that names them, which draws the
+# same frames in any of the three forms; a folder that holds such files is refused without
+# --overwrite, and so is the project's own folder.
+case_unpack() {
+  new_run_folder
+  write_every_pass "$run_dir/every.json"
+  write_other_forms every.json
+  render -- --render 40 --size 8x4 --out old every.json
+  [ "$status" = 0 ] || fail "old project: exit code $status: $(cat "$run_dir.err")"
+  local form
+  for form in every api array; do
+    render -- --unpack "$form.json" "unpacked\\$form"
+    [ "$status" = 0 ] || fail "$form: exit code $status: $(cat "$run_dir.err")"
+    local files expected
+    files=$(cd "$run_dir/unpacked/$form" && ls | LC_ALL=C sort)
+    expected=$(printf '%s\n' bufferB.glsl common.glsl cubeA.glsl "$form.json" image.glsl sound.glsl sound2.glsl |
+      LC_ALL=C sort)
+    [ "$files" = "$expected" ] || fail "$form: files $files"
+    ! grep -q '"code"' "$run_dir/unpacked/$form/$form.json" || fail "$form: code left in the project"
+    cmp -s "$run_dir/own.glsl" "$run_dir/unpacked/$form/image.glsl" || fail "$form: image.glsl is not the pass file"
+    printf 'float step01() { return 1.0 / 64.0; }\n' | cmp -s - "$run_dir/unpacked/$form/common.glsl" ||
+      fail "$form: common.glsl: $(cat "$run_dir/unpacked/$form/common.glsl")"
+    render -- --render 40 --size 8x4 --out "new\\$form" "unpacked\\$form\\$form.json"
+    [ "$status" = 0 ] || fail "$form: unpacked project: exit code $status: $(cat "$run_dir.err")"
+    diff -r "$run_dir/old" "$run_dir/new/$form" >/dev/null || fail "$form: the unpacked project drew other frames"
+  done
+  grep -qF '"description": "ä ✓"' "$run_dir/unpacked/every/every.json" || fail "the project's info changed"
+  region_all "$run_dir/old/frame-00039.png" "0 0 8 4" 'r * 64 > 39.5 && r * 64 < 40.5 && b == 1' ||
+    fail "the project drew $(convert "$run_dir/old/frame-00039.png" -format '%[pixel:p{0,0}]' info:)"
+
+  # An error names the pass file and its own line.
+  printf 'void mainImage(out vec4 O, in vec2 U)\n{\n    O = colr;\n}\n' >"$run_dir/unpacked/every/bufferB.glsl"
+  render -- --render 1 --size 8x4 --out broken 'unpacked\every\every.json'
+  [ "$status" = 1 ] && grep -qF 'bufferB.glsl(3): ' "$run_dir.err" || fail "the error line: $(cat "$run_dir.err")"
+
+  # Unpacked again: refused while the files are there, replaced with --overwrite.
+  render -- --unpack every.json 'unpacked\every'
+  [ "$status" = 2 ] || fail "a folder with the files: exit code $status"
+  grep -qxF 'The folder "unpacked\every" holds every.json already: give --overwrite to replace the files of an earlier --unpack, or another folder' \
+    <(tr -d '\r' <"$run_dir.err") || fail "message: $(cat "$run_dir.err")"
+  grep -q colr "$run_dir/unpacked/every/bufferB.glsl" || fail "a file was replaced"
+  render -- --unpack every.json 'unpacked\every' --overwrite
+  [ "$status" = 0 ] || fail "--overwrite: exit code $status: $(cat "$run_dir.err")"
+  ! grep -q colr "$run_dir/unpacked/every/bufferB.glsl" || fail "--overwrite did not replace bufferB.glsl"
+
+  local code expected arguments
+  while IFS='|' read -r code expected arguments; do
+    # shellcheck disable=SC2086
+    render -- $arguments
+    [ "$status" = "$code" ] || fail "$arguments: exit code $status, expected $code"
+    [ "$(head -n 1 "$run_dir.err" | tr -d '\r')" = "$expected" ] || fail "$arguments: message: $(cat "$run_dir.err")"
+  done <<'CASES'
+2|"." is the project's own folder: the project would replace itself; give another folder|--unpack every.json . --overwrite
+1|Cannot load shader file "gone.json".|--unpack gone.json elsewhere
+2|--unpack takes a project (a .json file) and a folder|--unpack every.json
+CASES
+  [ ! -e "$run_dir/elsewhere" ] || fail "a folder was made for a project that cannot be read"
 }
 
 # The counter of write_counter shown in the window, program time paused.
@@ -187,11 +289,6 @@ screenshot_saved() {
     grep -qF "Saved Screenshots\\$shot" "$session_work/parvane.log"
 }
 
-window_title_is() {
-  seen="title \"$(xdotool getwindowname "$x_window_id")\""
-  [ "$seen" = "title \"$1\"" ]
-}
-
 # A save of a pass's file or of the project builds the project again: the picture follows it; a
 # failure keeps the last good picture and names the place in the title, until it is mended.
 case_live_edit_pass_file() {
@@ -206,9 +303,13 @@ case_live_edit_pass_file() {
   wait_for_area "$area" "$green"
   printf 'void mainImage(out vec4 O, in vec2 U)\n{\n    O = vec4(0.0, 0.0, 1.0, 1.0);\n}\n' >"$run_dir/image.glsl"
   wait_for_area "$area" "$blue"
+  # The report names the file saved, not the project.
+  wait_until 5 "a reload naming image.glsl" grep -qF 'Shaders reloaded: image.glsl, on the screen at ' \
+    "$session_work/parvane.log"
   printf 'void mainImage(out vec4 O, in vec2 U)\n{\n    O = vec4(1.0, 0.0, 0.0, 1.0)\n}\n' >"$run_dir/image.glsl"
   wait_until 10 "the error in the title" title_names "$title - image.glsl(4): "
-  area_is "$area" "$blue" || fail "the last good picture is gone: $seen"
+  # The failure shows over the top of the picture.
+  area_is "$(lower_part "$area")" "$blue" || fail "the last good picture is gone: $seen"
   printf 'void mainImage(out vec4 O, in vec2 U)\n{\n    O = vec4(0.0, 1.0, 0.0, 1.0);\n}\n' >"$run_dir/image.glsl"
   wait_until 10 "the window's own title" window_title_is "$title"
   wait_for_area "$area" "$green"
@@ -218,6 +319,8 @@ case_live_edit_pass_file() {
   wait_until 10 "the project's fault in the title" title_names "$title - count.json: line 2, column 1: syntax error"
   cp "$run_dir/good.json" "$run_dir/count.json"
   wait_until 10 "the window's own title" window_title_is "$title"
+  wait_until 5 "a reload naming count.json" grep -qF 'Shaders reloaded: count.json, on the screen at ' \
+    "$session_work/parvane.log"
   kill "$parvane_pid"
 }
 
@@ -232,11 +335,6 @@ JSON
   space_shows_in_window "$run_dir" -- keys.json
 }
 
-title_names() {
-  seen="title \"$(xdotool getwindowname "$x_window_id")\""
-  [[ $seen == "title \"$1"* ]]
-}
-
 case $session_name in
   render-counter) case_render_counter ;;
   render-each-other) case_render_each_other ;;
@@ -246,6 +344,7 @@ case $session_name in
   live-edit-pass-file) case_live_edit_pass_file ;;
   keyboard) case_keyboard ;;
   full-screen-and-back) case_full_screen_and_back ;;
+  unpack) case_unpack ;;
   *) fail "no such case: $session_name" ;;
 esac
 echo "passed: $session_name"

@@ -155,7 +155,7 @@ probe() {
 # Waits until the program shows its main window, shows a failure box in its place, or has ended,
 # and says which in started: window, box or ended.
 wait_for_start() {
-  wait_until 20 "window \"OpenGL 3 - Parvane\" or failure box" start_seen
+  wait_until 20 "the program's window or failure box" start_seen
 }
 
 start_seen() {
@@ -191,15 +191,49 @@ client_rect_is() {
   [ "$seen" = "client area $1" ]
 }
 
-# x_window TITLE: the X window of the program with that title, in x_window_id. Other tests make
-# and destroy windows meanwhile, and a search that meets one going away fails: it is tried again.
+# x_window TITLE: the X window of the program with that title, or with that title and what the
+# title shows after it (" - paused", " - 12.3 s - 58 fps", a failure), in x_window_id. Other tests
+# make and destroy windows meanwhile, and a search that meets one going away fails: it is tried
+# again.
 x_window() {
   wait_until 5 "X window \"$1\" of Parvane.exe" x_window_found "$1"
 }
 
 x_window_found() {
-  x_window_id=$(xdotool search --all --pid "$parvane_pid" --name "^$1\$" 2>/dev/null | head -n 1) &&
+  x_window_id=$(xdotool search --all --pid "$parvane_pid" --name "^$1( - .*)?\$" 2>/dev/null | head -n 1) &&
     [ -n "$x_window_id" ]
+}
+
+# The program's main window, whatever it plays: its title names the program after what plays.
+parvane_window() {
+  x_window "(.* - )?Parvane"
+}
+
+# window_title: the title of x_window_id without program time and the frame rate, which change
+# every second (" - 12.3 s - 58 fps").
+window_title() {
+  xdotool getwindowname "$x_window_id" 2>/dev/null | sed -E 's/ - [0-9]+\.[0-9] s - [0-9]+ fps//'
+}
+
+window_title_is() {
+  seen="title \"$(window_title)\""
+  [ "$seen" = "title \"$1\"" ]
+}
+
+# title_names START: the title (as window_title gives it) begins with START.
+title_names() {
+  seen="title \"$(window_title)\""
+  [[ $seen == "title \"$1"* ]]
+}
+
+# The screenshots that F12 saved in run_dir, a name a line.
+screenshots() {
+  (cd "$run_dir/Screenshots" 2>/dev/null && ls -- *.png 2>/dev/null) || true
+}
+
+screenshot_count_is() {
+  seen="$(screenshots | wc -l) screenshots"
+  [ "$(screenshots | wc -l)" = "$1" ]
 }
 
 # Opens another X window in the screen's top left corner, out of the program's way, once, and
@@ -219,7 +253,7 @@ other_window_shown() {
 
 # Makes the program's window the active one, so that keys pressed on the display reach it.
 activate_parvane() {
-  x_window "OpenGL 3 - Parvane"
+  parvane_window
   xdotool windowactivate --sync "$x_window_id"
 }
 
@@ -283,6 +317,14 @@ area_is() {
   screenshot "$shot"
   seen="the area $1 is not all $2"
   region_all "$shot" "$1" "$2"
+}
+
+# lower_part "LEFT TOP WIDTH HEIGHT": the area's bottom rows, below what the status overlay covers
+# at the top of the window of a user's shader (a failed save shows it).
+lower_part() {
+  local left top width height
+  read -r left top width height <<<"$1"
+  echo "$left $((top + height - 8)) $width 6"
 }
 
 wait_for_area() {

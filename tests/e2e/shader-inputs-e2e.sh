@@ -16,6 +16,9 @@ shader() {
   printf '%s\n' "$3" >"$1/$2"
 }
 
+# Options given before the shader by start_with_shader.
+shader_options=()
+
 # start_with_shader TEXT [VARIABLE=VALUE...]: runs Parvane.exe on the fragment shader TEXT alone
 # (with the built-in vertex shader) in a folder of its own, and waits for its window.
 start_with_shader() {
@@ -23,7 +26,7 @@ start_with_shader() {
   shift
   dir=$(mktemp -d "$session_work/run.XXXX")
   shader "$dir" test.frag "$text"
-  parvane_start "$dir" "$@" -- test.frag
+  parvane_start "$dir" "$@" -- "${shader_options[@]}" test.frag
   wait_for_window
   activate_parvane
 }
@@ -71,8 +74,11 @@ void mainImage(out vec4 fragColor, in vec2 fragCoord)
 }
 
 # A shader in the WebGL 1 form of the tutorial books, which declares its own uniforms: program
-# time runs, stands still while paused and while another window has the focus, and restarts.
+# time runs, stands still while paused, and restarts. While another window has the focus it goes
+# on (the window is drawn beside an editor), or with --pause-inactive (the first argument) stands
+# still.
 case_time() {
+  shader_options=("$@")
   start_with_shader '#ifdef GL_ES
 precision mediump float;
 #endif
@@ -91,16 +97,23 @@ void main()
   sleep 0.3
   expect_between "$(time_advance_over 1)" 50 160 "time advanced in 1 s after resuming (1/100 s)"
 
-  # Another window takes the focus for two seconds: the program draws nothing and its time stands
-  # still, so that it goes on from where it was when the window is active again.
+  # Another window takes the focus for two seconds. The program goes on drawing and its time on
+  # running; with --pause-inactive it draws nothing and its time stands still, so that it goes on
+  # from where it was when the window is active again.
   activate_other_window
   local before after
   before=$(program_time)
   sleep 2
+  if [ $# -eq 0 ]; then
+    after=$(program_time)
+    expect_between $((after - before)) 120 300 "time advanced while inactive for 2 s (1/100 s)"
+  fi
   activate_parvane
   sleep 0.3
   after=$(program_time)
-  expect_between $((after - before)) 0 90 "time advanced while inactive for 2 s (1/100 s)"
+  if [ $# -gt 0 ]; then
+    expect_between $((after - before)) 0 90 "time advanced while inactive for 2 s with $* (1/100 s)"
+  fi
 
   hold_keys BackSpace
   sleep 0.2
@@ -224,22 +237,41 @@ run_command() {
 }
 
 case_usage() {
-  run_command --help
-  [ "$status" = 0 ] || fail "--help: exit code $status"
-  grep -q '^Usage: Parvane.exe \[OPTIONS\] \[\[VERTEX\] FRAGMENT\]' "$session_work/err" || fail "--help printed no usage"
-  grep -q 'iResolution' "$session_work/err" || fail "--help printed no inputs"
-  grep -q 'Backspace' "$session_work/err" || fail "--help printed no keys"
-
   local arguments
+  # "/?" is an argument, not a pattern of file names.
+  set -f
+  for arguments in --help -h '/?' /help 'a.frag /help'; do
+    # shellcheck disable=SC2086
+    run_command $arguments
+    [ "$status" = 0 ] || fail "$arguments: exit code $status"
+    grep -q '^Usage: Parvane.exe \[OPTIONS\] \[\[VERTEX\] FRAGMENT\]' "$session_work/err" || fail "$arguments printed no usage"
+    grep -q 'iResolution' "$session_work/err" || fail "$arguments printed no inputs"
+    grep -q 'Backspace' "$session_work/err" || fail "$arguments printed no keys"
+    grep -qF -- '-pix_fmt yuv420p' "$session_work/err" || fail "$arguments: no -pix_fmt yuv420p for ffmpeg"
+  done
+
+  run_command --version
+  [ "$status" = 0 ] || fail "--version: exit code $status"
+  [ "$(tr -d '\r' <"$session_work/err")" = "Parvane $(parvane_version)" ] || fail "--version: $(cat "$session_work/err")"
+
+  # A mistake is the message and one line that points to --help, not the whole usage.
   for arguments in "--fast" "--render" "a b c" "--size 4x4"; do
     # shellcheck disable=SC2086
     run_command $arguments
     [ "$status" = 2 ] || fail "$arguments: exit code $status, expected 2"
-    grep -q '^Usage: ' "$session_work/err" || fail "$arguments: no usage after the message"
-    [ -n "$(head -n 1 "$session_work/err")" ] || fail "$arguments: no message"
+    [ "$(wc -l <"$session_work/err")" = 2 ] || fail "$arguments: not two lines: $(cat "$session_work/err")"
+    [ -n "$(head -n 1 "$session_work/err" | tr -d '\r')" ] || fail "$arguments: no message"
+    [ "$(tail -n 1 "$session_work/err" | tr -d '\r')" = 'Run "Parvane.exe --help" for the usage.' ] ||
+      fail "$arguments: no line pointing to --help: $(cat "$session_work/err")"
   done
+  set +f
   # No window was ever shown.
   ! probe client >/dev/null || fail "a window was shown"
+}
+
+# The version in the top-level project() of the sources.
+parvane_version() {
+  sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' "$session_top/CMakeLists.txt"
 }
 
 # Inputs declared in types of their own, drawn by a vertex shader that places the quad's corners
@@ -275,6 +307,7 @@ Shader warning - iTime: declared as int, which cannot hold its float value; it i
 case $session_name in
   resolution) case_resolution ;;
   time) case_time ;;
+  time-pause-inactive) case_time --pause-inactive ;;
   mouse) case_mouse ;;
   error-lines-3.0) case_error_lines 130 4 ;;
   error-lines-4.5) case_error_lines 330 7 ;;

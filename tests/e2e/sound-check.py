@@ -123,7 +123,8 @@ def check_window(path, events="", rendered=""):
     """The capture of the clock project: left a 440 Hz sine, right the position. EVENTS, a word
     each, are what the capture must show in this order: play (sound whose position rises for at
     least 0.5 s), restart (sound again from before 0.5 s), silent (at least 0.3 s of zeros),
-    later (sound again from a position at least 0.3 s past the last heard)."""
+    later (sound again from a position at least 0.3 s past the last heard), resume (sound again
+    from within 0.3 s of the last heard), tone880 (sound of 880 Hz, a live edit's)."""
     left, right = read_wav(path)
     if len(left) < RATE:
         fail("%s holds %d samples, less than a second" % (path, len(left)))
@@ -137,18 +138,27 @@ def check_window(path, events="", rendered=""):
             else:
                 segments.append(("silent", chunk))
             continue
+        if not all(r):
+            continue  # where sound starts or stops
         position = clock_position(r[chunk // 2])
         crossings = sum(1 for a, b in zip(l, l[1:]) if a < 0 <= b)
-        # 1024 frames of 440 Hz cross upwards 10 times, 11 at most.
-        if not 9 <= crossings <= 11 and not any(v == 0 for v in l) and not any(v == 0 for v in r):
-            fail("%s: the sound near frame %d is no 440 Hz sine (%d crossings in 1024 frames)" % (path, i, crossings))
+        # 1024 frames of 440 Hz cross upwards 10 times, 11 at most, of 880 Hz twice that; each of
+        # the output's small jumps to keep up with the unpaced sink may add one.
+        tone = 440 if 9 <= crossings <= 14 else 880 if 19 <= crossings <= 25 else 0
+        if 15 <= crossings <= 18:
+            continue  # where a live edit's new sound takes over
+        if tone == 0:
+            fail("%s: the sound near frame %d is no sine of 440 or 880 Hz (%d crossings in 1024 frames)"
+                 % (path, i, crossings))
         # The capture's sink is not paced: the output catches up with program time by small jumps.
-        if segments and segments[-1][0] == "sound" and -RATE // 10 <= position - segments[-1][2] < RATE // 4:
-            segments[-1] = ("sound", segments[-1][1], max(position, segments[-1][2]))
+        if segments and segments[-1][0] == "sound" and segments[-1][3] == tone and \
+                -RATE // 10 <= position - segments[-1][2] < RATE // 4:
+            segments[-1] = ("sound", segments[-1][1], max(position, segments[-1][2]), tone)
         else:
-            segments.append(("sound", position, position))
+            segments.append(("sound", position, position, tone))
     summary = " ".join("silent(%.2fs)" % (s[1] / RATE) if s[0] == "silent" else
-                       "sound(%.2f-%.2fs)" % (s[1] / RATE, s[2] / RATE) for s in segments)
+                       "sound(%.2f-%.2fs%s)" % (s[1] / RATE, s[2] / RATE, "" if s[3] == 440 else " 880 Hz")
+                       for s in segments)
     wanted = events.split()
     at = 0
     last = None
@@ -168,6 +178,10 @@ def check_window(path, events="", rendered=""):
                 break
             if event == "later" and heard_before is not None and s[1] >= heard_before + 0.3 * RATE:
                 break
+            if event == "resume" and heard_before is not None and abs(s[1] - heard_before) < 0.3 * RATE:
+                break
+            if event == "tone880" and s[3] == 880:
+                break
         else:
             fail("%s: no %s in order %s (capture: %s)" % (path, event, " ".join(wanted), summary))
     if wanted and wanted[-1] == "silent" and segments[-1][0] != "silent":
@@ -183,21 +197,16 @@ def match_rendered(left, right, path):
     file_left, file_right = read_wav(path)
     run = 2048
     compared = 0
-    i = 0
-    while i + run <= len(left):
+    for i in range(0, len(left) - run + 1, run):
         l, r = left[i:i + run], right[i:i + run]
         if not all(r):
-            i += run
             continue
         guess = clock_position(r[0])
         for start in range(max(0, guess - 256), min(len(file_left) - run, guess + 256)):
-            if file_left[start:start + run] == l and file_right[start:start + run] == r:
+            if file_left[start] == l[0] and file_right[start] == r[0] and \
+                    file_left[start:start + run] == l and file_right[start:start + run] == r:
                 compared += 1
                 break
-        else:
-            i += 1
-            continue
-        i += run
     if compared < 5:
         fail("only %d runs of %d frames of the capture are found in %s" % (compared, run, path))
     print("window: %d runs of %d frames equal to the rendered file" % (compared, run))

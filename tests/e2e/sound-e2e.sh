@@ -10,7 +10,8 @@ session_name=$1
 . "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
 check="python3 $(dirname "${BASH_SOURCE[0]}")/sound-check.py"
-title="OpenGL 3 - Parvane"
+# The window of the clock project, as its title begins.
+title="clock.json - Parvane"
 
 # sound_project FILE MAINSOUND: a project that draws blue and plays MAINSOUND.
 sound_project() {
@@ -57,6 +58,41 @@ case_render_edges() {
   $check edges "$run_dir/sound.wav" 7982100
 }
 
+# The sound pass reads its texture input by its sampler, knows the texture's size, and has none of
+# the picture's inputs.
+case_render_inputs() {
+  new_run_folder
+  # Two texels: black, then white.
+  printf 'P3\n2 1\n255\n0 0 0 255 255 255\n' >"$run_dir/two.ppm"
+  convert "$run_dir/two.ppm" "PNG32:$run_dir/two.png"
+  cat >"$run_dir/textured.json" <<'JSON'
+{"renderpass": [
+  {"type": "image", "code": "void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }"},
+  {"type": "sound", "inputs": [{"type": "texture", "channel": 1, "src": "two.png",
+     "sampler": {"filter": "nearest", "wrap": "repeat", "vflip": "false"}}],
+   "code": "vec2 mainSound(int samp, float time) { return vec2(texelFetch(iChannel1, ivec2(samp % 2, 0), 0).r * 2.0 - 1.0, iChannelResolution[1].x / 4.0 - 1.0); }"}
+]}
+JSON
+  render -- --render 1 --size 8x8 --out frames --sound textured.wav textured.json
+  [ "$status" = 0 ] || fail "a sound pass with a texture ended with $status: $(cat "$run_dir.err")"
+  python3 - "$run_dir/textured.wav" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()[44:]
+values = struct.unpack("<%dh" % (len(data) // 2), data)
+# -1 and +1 by turns on the left, (2 / 4 - 1) = -0.5 on the right.
+for i in range(len(values) // 2):
+    expected = (-32768 if i % 2 == 0 else 32512, -16384)
+    if values[2 * i:2 * i + 2] != expected:
+        sys.exit("FAILED: sample %d is %s, expected %s" % (i, values[2 * i:2 * i + 2], expected))
+PY
+  for input in iTime iResolution iFrame iMouse; do
+    sound_project "$run_dir/$input.json" "vec2 mainSound(int samp, float time)\n{\n    return vec2(float($input));\n}\n"
+    render -- --render 1 --size 8x8 --out "frames-$input" --sound x.wav "$input.json"
+    [ "$status" = 1 ] || fail "a sound pass reading $input ended with $status"
+    grep -q "$input.json: Sound(3): .*$input" "$run_dir.err" || fail "no error naming $input in Sound(3): $(cat "$run_dir.err")"
+  done
+}
+
 case_render_failures() {
   new_run_folder
   # A project without a sound pass, and a fragment shader alone: silence, said once.
@@ -96,6 +132,12 @@ pcm.capture_file { type file slave.pcm "null" file "$run_dir/capture.wav" format
 ALSA
 }
 
+# Whether the capture holds a sample that is not silence.
+sound_heard() {
+  [ -f "$run_dir/capture.wav" ] && python3 -c 'import sys; sys.exit(0 if any(open(sys.argv[1], "rb").read()[44:]) else 1)' "$run_dir/capture.wav"
+}
+
+# start_clock [ARGUMENT...]: the clock project in the window, once its sound is heard.
 start_clock() {
   new_run_folder
   capture_home
@@ -104,6 +146,7 @@ start_clock() {
   wait_for_window
   activate_parvane
   wait_for_area "$client" "$blue"
+  wait_until 20 "sound in the capture" sound_heard
 }
 
 quit() {
@@ -111,18 +154,23 @@ quit() {
   expect_exit_code 0
 }
 
-title_is() {
-  seen="title \"$(xdotool getwindowname "$x_window_id")\""
-  [ "$seen" = "title \"$1\"" ]
-}
-
-# The window plays the sine, the same bytes that --sound writes.
+# The window plays the sine, the same bytes that --sound writes, across full screen and back;
+# inactive with --pause-inactive, time stands still and nothing is heard, and active again it goes
+# on from there.
 case_window_plays() {
-  start_clock
-  sleep 3
+  start_clock --pause-inactive
+  sleep 1.5
+  hold_keys Alt_L Return
+  sleep 1
+  hold_keys Alt_L Return
+  sleep 1
+  activate_other_window
+  sleep 1.5
+  activate_parvane
+  sleep 1.5
   quit
   render -- --render 10 --size 8x8 --fps 1 --out frames --sound rendered.wav clock.json
-  $check window "$run_dir/capture.wav" "play" "$run_dir/rendered.wav"
+  $check window "$run_dir/capture.wav" "play silent resume" "$run_dir/rendered.wav"
 }
 
 # Restart plays from 0 again, Ctrl+M is silence while time goes on, Space a pause that is silent.
@@ -132,10 +180,10 @@ case_window_keys() {
   hold_keys BackSpace
   sleep 1.5
   hold_keys Control_L m
-  wait_until 5 "\"muted\" in the title" title_is "$title - muted"
+  wait_until 5 "\"muted\" in the title" window_title_is "$title - muted"
   sleep 1.5
   hold_keys Control_L m
-  wait_until 5 "the title without \"muted\"" title_is "$title"
+  wait_until 5 "the title without \"muted\"" window_title_is "$title"
   sleep 1.5
   hold_keys space
   sleep 1.5
@@ -143,17 +191,68 @@ case_window_keys() {
   $check window "$run_dir/capture.wav" "play restart silent later silent"
 }
 
-# --mute starts muted: nothing is heard, and the title says so.
+# --mute starts muted: the title says so from the start, and nothing is heard.
 case_window_mute_option() {
-  start_clock --mute
-  wait_until 5 "\"muted\" in the title" title_is "$title - muted"
+  new_run_folder
+  capture_home
+  sound_project "$run_dir/clock.json" "$clock"
+  parvane_start "$run_dir" HOME="$run_dir/home" -- --mute clock.json
+  wait_for_window
+  activate_parvane
+  wait_until 5 "\"muted\" in the title" window_title_is "$title - muted"
   sleep 2
   quit
   python3 - "$run_dir/capture.wav" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()[44:]
-sys.exit("FAILED: sound was heard while muted" if any(data) else 0)
+sys.exit("FAILED: sound was heard while muted" if len(data) < 44100 or any(data) else 0)
 PY
+}
+
+# A saved sound pass plays from the time it is saved; one that does not build keeps it playing,
+# with the error in the title.
+case_window_live_edit() {
+  start_clock
+  sleep 1.5
+  sound_project "$run_dir/clock.json" "${clock/440/880}"
+  sleep 2
+  sound_project "$run_dir/clock.json" 'vec2 mainSound(int samp, float time)\n{\n    return vec2(nothing);\n}\n'
+  wait_until 10 "the error in the title" title_names "$title - clock.json: Sound(3)"
+  sleep 1.5
+  quit
+  $check window "$run_dir/capture.wav" "play tone880"
+  python3 - "$run_dir/capture.wav" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()[44:]
+left = struct.unpack("<%dh" % (len(data) // 2), data[:len(data) // 2 * 2])[0::2][-22050:]
+crossings = sum(1 for a, b in zip(left, left[1:]) if a < 0 <= b)
+sys.exit(0 if crossings > 200 else "FAILED: the last good sound does not play on after the failed save (%d)" % crossings)
+PY
+}
+
+# Ctrl+M is the program's: a pass that reads the keyboard never sees M held with it.
+case_mute_key_is_the_programs() {
+  new_run_folder
+  capture_home
+  cat >"$run_dir/keys.json" <<JSON
+{"renderpass": [
+  {"type": "image", "inputs": [{"id": "4dXGRr", "channel": 0, "type": "keyboard"}],
+   "code": "void mainImage(out vec4 O, in vec2 U) { O = texelFetch(iChannel0, ivec2(77, 0), 0).r > 0.5 ? vec4(0, 1, 0, 1) : vec4(0, 0, 1, 1); }"},
+  {"type": "sound", "code": "$clock"}
+]}
+JSON
+  parvane_start "$run_dir" HOME="$run_dir/home" -- keys.json
+  wait_for_window
+  activate_parvane
+  wait_for_area "$client" "$blue"
+  xdotool keydown Control_L keydown m
+  wait_until 5 "\"muted\" in the title" window_title_is "keys.json - Parvane - muted"
+  area_is "$client" "$blue" || fail "the shader saw Ctrl+M"
+  xdotool keyup m keyup Control_L
+  xdotool keydown m
+  wait_for_area "$client" "$green"
+  xdotool keyup m
+  quit
 }
 
 # Without a sound device: one line, and the picture and the exit code are those without sound.
@@ -175,10 +274,13 @@ case_no_device() {
 case $session_name in
   render-tones) case_render_tones ;;
   render-edges) case_render_edges ;;
+  render-inputs) case_render_inputs ;;
   render-failures) case_render_failures ;;
   window-plays) case_window_plays ;;
   window-keys) case_window_keys ;;
   window-mute-option) case_window_mute_option ;;
+  window-live-edit) case_window_live_edit ;;
+  mute-key-is-the-programs) case_mute_key_is_the_programs ;;
   no-device) case_no_device ;;
   *) fail "no such case: $session_name" ;;
 esac

@@ -8,7 +8,8 @@ set -euo pipefail
 session_name=$1
 . "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
-title="OpenGL 3 - Parvane"
+# The window is titled after what it plays.
+title="live.json - Parvane"
 
 # What a shader draws when one of its checks fails: a colour that no picture here holds.
 failed='vec4(7.0, 7.0, 7.0, 255.0) / 255.0'
@@ -117,12 +118,28 @@ CASES
   frame_is 'rgb(0,0,200)'
 
   rm "$run_dir/Content/Media/dot.png" "$run_dir/extra/dot.png"
-  rm -rf "$run_dir/out"
-  render -- --render 1 --size 2x2 --out out --media extra --media 'other\' 'project\dot.json'
-  [ "$status" = 1 ] || fail "exit code $status, expected 1"
-  grep -qxF 'Cannot find texture "dot.png": it is in none of "extra\", "other\", "project\media\" and "Content\Media\".' \
-    "$run_dir.err" || fail "message: $(cat "$run_dir.err")"
-  [ ! -e "$run_dir/out" ] || fail "the output folder was made"
+  # The message names the pass, the channel and every folder once, in full, however it was given,
+  # and says where media files come from.
+  local folder
+  folder=$(windows_path "$run_dir")
+  local expected where=". Media files come from the site the project was exported from, which serves this one at its own address as /media/a/dot.png (https://www.shadertoy.com/media/a/dot.png): save it into one of those folders."
+  while IFS='|' read -r expected arguments; do
+    rm -rf "$run_dir/out"
+    # shellcheck disable=SC2086
+    render -- --render 1 --size 2x2 --out out $arguments 'project\dot.json'
+    [ "$status" = 1 ] || fail "exit code $status, expected 1"
+    grep -qxF "Cannot find texture \"dot.png\" (Image, iChannel0): it is in none of $expected$where" <(tr -d '\r' <"$run_dir.err") ||
+      fail "message: $(cat "$run_dir.err")"
+    [ ! -e "$run_dir/out" ] || fail "the output folder was made"
+  done <<CASES
+"$folder\\extra\\", "$folder\\other\\", "$folder\\project\\media\\" and "$folder\\Content\\Media\\"|--media extra --media other\\
+"$folder\\project\\media\\" and "$folder\\Content\\Media\\"|--media project\\media --media project\\..\\project\\media\\ --media Content/Media
+CASES
+}
+
+# windows_path PATH: the Windows name of a path on this machine, under Wine's drive Z:.
+windows_path() {
+  printf 'Z:%s' "${1//\//\\}"
 }
 
 # A standard noise texture whose file is not there is drawn from its generated stand-in of the
@@ -154,7 +171,7 @@ write_volume() {
 }
 
 # --channel0 to --channel3 with a mainImage file: an image (flipped, so shown upright), the
-# keyboard (256x3, no key held in a render), a volume and a cube map by its first face, each
+# keyboard (256x3x1, no key held in a render), a volume and a cube map by its first face, each
 # declared by its kind and reporting its size; a shader with
 # its own #version declares iChannel2 itself and reads the same picture on it.
 case_render_command_line_channels() {
@@ -169,8 +186,8 @@ case_render_command_line_channels() {
   cat >"$run_dir/channels.frag" <<GLSL
 void mainImage(out vec4 O, in vec2 U)
 {
-    bool sizes = iChannelResolution[0] == vec3(4.0, 2.0, 1.0) && iChannelResolution[2] == vec3(2.0, 2.0, 2.0) &&
-        iChannelResolution[3] == vec3(0.0);
+    bool sizes = iChannelResolution[0] == vec3(4.0, 2.0, 1.0) && iChannelResolution[1] == vec3(256.0, 3.0, 1.0) &&
+        iChannelResolution[2] == vec3(2.0, 2.0, 2.0) && iChannelResolution[3] == vec3(0.0);
     vec4 texel = texelFetch(iChannel2, ivec3(1, 0, 1), 0) * 255.0;
     bool volume = all(lessThan(abs(texel - vec4(150.0, 10.0, 20.0, 255.0)), vec4(0.5)));
     bool cube = texture(iChannel3, vec3(1.0, 0.0, 0.0)) == vec4(1.0, 0.0, 0.0, 1.0) &&
@@ -230,11 +247,6 @@ case_failure_box() {
   expect_exit_code 1
 }
 
-window_title_is() {
-  seen="title \"$(xdotool getwindowname "$x_window_id")\""
-  [ "$seen" = "title \"$1\"" ]
-}
-
 # A texture file saved while the program runs (in a folder of its own, beside the project) is
 # loaded again and drawn; a save that does not load keeps the last good texture and says why in
 # the title, until a good one is saved.
@@ -254,13 +266,60 @@ case_live_save() {
   printf 'not a picture\n' >"$run_dir/pictures/colour.png"
   wait_until 10 "the failure in the title" window_title_is \
     "$title - Cannot load texture \"pictures\\colour.png\": it is not an image (PNG, JPEG, BMP or GIF)."
-  area_is "$area" "$green" || fail "the last good texture is gone: $seen"
+  # The failure shows over the top of the picture.
+  area_is "$(lower_part "$area")" "$green" || fail "the last good texture is gone: $seen"
   solid "$run_dir/pictures/colour.png" 2x2 blue
   wait_until 10 "the window's own title" window_title_is "$title"
   wait_for_area "$area" "$blue"
   grep -qF 'Texture reload failed: Cannot load texture "pictures\colour.png"' "$session_work/parvane.log" ||
     fail "no report on the error stream: $(cat "$session_work/parvane.log")"
   kill "$parvane_pid"
+}
+
+# A project saved with a texture that does not load is reported once, even with the error stream
+# going into a file in the project's folder, whose every line is a change in a watched folder; other
+# files written there change nothing. Once the texture's file is mended, the project is tried
+# again, and the reload names the file saved.
+case_live_failure_once() {
+  new_run_folder
+  mkdir "$run_dir/pictures"
+  solid "$run_dir/pictures/colour.png" 2x2 red
+  local code="void mainImage(out vec4 O, in vec2 U) { O = texture(iChannel0, vec2(0.5)); }"
+  image_project "$run_dir/live.json" "$code" "$(texture_input 0 pictures/colour.png)"
+  (cd "$run_dir" && exec wine "$PARVANE_EXE" live.json) >"$run_dir/errors.log" 2>&1 &
+  parvane_pid=$!
+  wait_for_window
+  x_window "$title"
+  local area="$client"
+  wait_for_area "$area" 'r > 0.9 && g < 0.1 && b < 0.1'
+
+  printf 'not a picture\n' >"$run_dir/pictures/broken.png"
+  image_project "$run_dir/next.json" "$code" "$(texture_input 0 pictures/broken.png)"
+  mv "$run_dir/next.json" "$run_dir/live.json"
+  wait_until 10 "a texture failure on the error stream" failures_reported 1
+  local i
+  for i in 1 2 3 4 5 6 7 8 9 10; do
+    printf 'line %s\n' "$i" >>"$run_dir/notes.txt"
+    sleep 0.3
+  done
+  failures_reported 1 || fail "$seen"
+  area_is "$area" 'r > 0.9 && g < 0.1 && b < 0.1' || fail "the last good picture is gone: $seen"
+
+  solid "$run_dir/pictures/broken.png" 2x2 blue
+  wait_for_area "$area" "$blue"
+  wait_until 10 "the window's own title" window_title_is "$title"
+  grep -qF 'Shaders reloaded: pictures\broken.png, on the screen at ' "$run_dir/errors.log" ||
+    fail "no reload naming the texture: $(cat "$run_dir/errors.log")"
+  failures_reported 1 || fail "$seen"
+  kill "$parvane_pid"
+}
+
+# failures_reported N: the error stream holds N reports of a texture failure.
+failures_reported() {
+  local count
+  count=$(grep -c 'Texture reload failed' "$run_dir/errors.log" || true)
+  seen="$count texture failures reported: $(cat "$run_dir/errors.log")"
+  [ "$count" = "$1" ]
 }
 
 # --channel0 keyboard gives a fragment shader alone the keyboard texture: a key held shows in it.
@@ -278,6 +337,7 @@ case $session_name in
   render-failures) case_render_failures ;;
   failure-box) case_failure_box ;;
   live-save) case_live_save ;;
+  live-failure-once) case_live_failure_once ;;
   keyboard-channel) case_keyboard_channel ;;
   *) fail "no such case: $session_name" ;;
 esac

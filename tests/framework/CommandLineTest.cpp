@@ -54,7 +54,7 @@ TEST_P(Accepted, GivesPathsAndOptions)
     EXPECT_EQ(parsed.line.renderHeight, c.height);
     EXPECT_EQ(parsed.line.renderFolder, c.folder);
     EXPECT_EQ(parsed.line.help, c.help);
-    EXPECT_EQ(parsed.line.renderOverwrite, c.overwrite);
+    EXPECT_EQ(parsed.line.overwrite, c.overwrite);
     EXPECT_EQ(parsed.line.renderRate.frames, c.rateFrames);
     EXPECT_EQ(parsed.line.renderRate.seconds, c.rateSeconds);
 }
@@ -66,6 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                     AcceptedCase{"VertexAndFragment", {"a.vert", "b.frag"}, "a.vert", "b.frag", 0, 0, 0, "", false},
                     AcceptedCase{"JsonInTheVertexPlace", {"a.json", "b.frag"}, "a.json", "b.frag", 0, 0, 0, "", false},
                     AcceptedCase{"Help", {"--help"}, "", "", 0, 0, 0, "", true},
+                    AcceptedCase{"HelpShort", {"-h"}, "", "", 0, 0, 0, "", true},
+                    AcceptedCase{"HelpAsWindowsAsksForIt", {"/?"}, "", "", 0, 0, 0, "", true},
+                    AcceptedCase{"HelpAsAWord", {"a.frag", "/help"}, "", "a.frag", 0, 0, 0, "", true},
+                    AcceptedCase{"SlashQuestionAfterDashesIsAPath", {"--", "/?"}, "", "/?", 0, 0, 0, "", false},
+                    AcceptedCase{"SizeWithCapitalX",
+                                 {"--render", "1", "--size", "1280X720", "--out", "o"},
+                                 "", "", 1, 1280, 720, "o", false},
                     AcceptedCase{"DashesEndTheOptions", {"--", "-odd.frag"}, "", "-odd.frag", 0, 0, 0, "", false},
                     AcceptedCase{"Render",
                                  {"--render", "12", "--size", "64x48", "--out", "frames", "s.frag"},
@@ -82,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                     AcceptedCase{"SlowestRate", {"--render", "2", "--size", "4x4", "--out", "o", "--fps", "1"},
                                  "", "", 2, 4, 4, "o", false, false, 1, 1},
                     AcceptedCase{"FastestRate", {"--render", "2", "--size", "4x4", "--out", "o", "--fps", "2000/2"},
-                                 "", "", 2, 4, 4, "o", false, false, 2000, 2}),
+                                 "", "", 2, 4, 4, "o", false, false, 2000, 2},
+                    AcceptedCase{"DecimalRate", {"--render", "2", "--size", "4x4", "--out", "o", "--fps", "29.97"},
+                                 "", "", 2, 4, 4, "o", false, false, 2997, 100}),
     [](const testing::TestParamInfo<AcceptedCase>& info) { return info.param.name; });
 
 struct ProjectCase {
@@ -153,6 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"SizeWithoutRender", {"--size", "4x4"}, "--size goes with --render"},
         RejectedCase{"FolderWithoutRender", {"--out", "o"}, "--out goes with --render"},
         RejectedCase{"OverwriteWithoutRender", {"--overwrite", "a.frag"}, "--overwrite goes with --render"},
+        RejectedCase{"SizeWithTwoXs", {"--render", "3", "--size", "4xX4", "--out", "o"},
+                     "--size takes WIDTHxHEIGHT, two positive whole numbers, not \"4xX4\""},
         RejectedCase{"OverwriteStandardOutput", {"--render", "2", "--size", "4x4", "--out", "-", "--overwrite"},
                      "--overwrite goes with an output folder, not with --out - (standard output)"},
         RejectedCase{"RateWithoutRender", {"--fps", "30"}, "--fps goes with --render"},
@@ -174,8 +185,100 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"ChannelWithProject", {"--channel1", "a.png", "shader.json"},
                      "--channel1 goes with a fragment shader: the project \"shader.json\" names what its passes read"},
         RejectedCase{"VertexWithProject", {"a.vert", "shader.json"},
-                     "a project brings its own shaders: give \"shader.json\" without the vertex shader \"a.vert\""}),
+                     "a project brings its own shaders: give \"shader.json\" without the vertex shader \"a.vert\""},
+        RejectedCase{"WindowWithoutShader", {"--window", "400x300"},
+                     "--window goes with a shader or project of yours: the program's own window keeps its size"},
+        RejectedCase{"WindowMalformed", {"--window", "400", "s.frag"},
+                     "--window takes WIDTHxHEIGHT, two positive whole numbers, not \"400\""},
+        RejectedCase{"WindowWithRender", {"--render", "1", "--size", "4x4", "--out", "o", "--window", "4x4", "s.frag"},
+                     "--window goes with the window, not with --render (whose frames take --size)"}),
     [](const testing::TestParamInfo<RejectedCase>& info) { return info.param.name; });
+
+TEST(CommandLineWindow, GivesTheClientSizeAndThePauseWhileInactive)
+{
+    const Parsed parsed = parse({"--window", "800x450", "--pause-inactive", "shader.json"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.line.windowWidth, 800);
+    EXPECT_EQ(parsed.line.windowHeight, 450);
+    EXPECT_TRUE(parsed.line.pauseInactive);
+    EXPECT_TRUE(parsed.line.playsOwnShaders());
+    const Parsed plain = parse({});
+    ASSERT_TRUE(plain.ok);
+    EXPECT_EQ(plain.line.windowWidth, 0);
+    EXPECT_FALSE(plain.line.pauseInactive);
+    EXPECT_FALSE(plain.line.playsOwnShaders());
+}
+
+TEST(CommandLine, VersionIsAskedFor)
+{
+    const Parsed parsed = parse({"--version"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_TRUE(parsed.line.version);
+    EXPECT_FALSE(parse({"a.frag"}).line.version);
+}
+
+// A decimal is read exactly and becomes the nearest fraction whose denominator is at most 1001,
+// the smallest such denominator where several are as near.
+TEST(CommandLineRates, DecimalsBecomeTheNearestFraction)
+{
+    const struct {
+        const char* text;
+        int frames;
+        int seconds;
+    } cases[] = {
+        {"29.97", 2997, 100},  {"30.", 30, 1},         {"59.94", 2997, 50},        {"23.976", 2997, 125},
+        {"25.0", 25, 1},       {"29.97002997", 30000, 1001}, {"1000.0", 1000, 1}, {"0001.5", 3, 2},
+        {"3.14159265", 355, 113}, {"1.0009", 1002, 1001},
+    };
+    for (const auto& test : cases) {
+        tovrel::FrameRate rate;
+        ASSERT_TRUE(tovrel::parseFrameRate(test.text, rate)) << test.text;
+        EXPECT_EQ(rate.frames, test.frames) << test.text;
+        EXPECT_EQ(rate.seconds, test.seconds) << test.text;
+    }
+}
+
+struct UnpackCase {
+    const char* name;
+    std::vector<const char*> arguments;
+    std::string error; // empty when accepted
+};
+
+class Unpack : public testing::TestWithParam<UnpackCase> {};
+
+TEST_P(Unpack, TakesAProjectAndAFolder)
+{
+    const UnpackCase& c = GetParam();
+    const Parsed parsed = parse(c.arguments);
+    EXPECT_EQ(parsed.ok, c.error.empty());
+    EXPECT_EQ(parsed.error, c.error);
+    if (parsed.ok) {
+        EXPECT_TRUE(parsed.line.unpacking());
+        EXPECT_EQ(parsed.line.project, "shader.json");
+        EXPECT_EQ(parsed.line.unpackFolder, "passes");
+        EXPECT_EQ(parsed.line.fragmentShader, "");
+        EXPECT_FALSE(parsed.line.rendering());
+    }
+}
+
+const char* const unpackTakes = "--unpack takes a project (a .json file) and a folder";
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Unpack,
+    testing::Values(UnpackCase{"ProjectAndFolder", {"--unpack", "shader.json", "passes"}, ""},
+                    UnpackCase{"OverwritingAfterThePaths", {"shader.json", "passes", "--unpack", "--overwrite"}, ""},
+                    UnpackCase{"WithMedia", {"--media", "m", "--unpack", "shader.json", "passes"}, ""},
+                    UnpackCase{"NoFolder", {"--unpack", "shader.json"}, unpackTakes},
+                    UnpackCase{"Nothing", {"--unpack"}, unpackTakes},
+                    UnpackCase{"NotAProject", {"--unpack", "a.frag", "passes"}, unpackTakes},
+                    UnpackCase{"EmptyFolder", {"--unpack", "shader.json", ""}, unpackTakes},
+                    UnpackCase{"ThirdPath", {"--unpack", "shader.json", "passes", "more"},
+                               "too many paths at \"more\": --unpack takes a project and a folder"},
+                    UnpackCase{"Channel", {"--unpack", "--channel0", "a.png", "shader.json", "passes"},
+                               "--channel0 goes with a fragment shader, not with --unpack"},
+                    UnpackCase{"Render", {"--unpack", "--render", "2", "--size", "4x4", "--out", "o", "shader.json", "passes"},
+                               "--render and --unpack go separately"}),
+    [](const testing::TestParamInfo<UnpackCase>& info) { return info.param.name; });
 
 struct RateCase {
     const char* name;
@@ -188,14 +291,18 @@ TEST_P(RejectedRate, SaysWhatARateIs)
 {
     const Parsed parsed = parse({"--render", "2", "--size", "4x4", "--out", "o", "--fps", GetParam().rate});
     EXPECT_FALSE(parsed.ok);
-    EXPECT_EQ(parsed.error, std::string("--fps takes frames per second from 1 to 1000, N or N/D (30000/1001), not \"") +
+    EXPECT_EQ(parsed.error, std::string("--fps takes frames per second from 1 to 1000, N, N/D (30000/1001) or a "
+                                        "decimal (29.97), not \"") +
                                 GetParam().rate + "\"");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, RejectedRate,
     testing::Values(RateCase{"Zero", "0"}, RateCase{"Negative", "-30"}, RateCase{"NotANumber", "fast"},
-                    RateCase{"Fraction", "29.97"}, RateCase{"AboveTheFastest", "1001"},
+                    RateCase{"TwoPoints", "29.9.7"}, RateCase{"PointAlone", "."},
+                    RateCase{"DecimalBelowTheSlowest", "0.5"}, RateCase{"DecimalAboveTheFastest", "1000.01"},
+                    RateCase{"Exponent", "3e1"}, RateCase{"DecimalWithSign", "+29.97"},
+                    RateCase{"TooManyPlaces", "29.9700000001"}, RateCase{"DecimalBeyondAnyUse", "99999999999.5"}, RateCase{"AboveTheFastest", "1001"},
                     RateCase{"BelowTheSlowest", "1/2"}, RateCase{"NoDenominator", "30/"},
                     RateCase{"ZeroDenominator", "30/0"}, RateCase{"TwoSlashes", "60/1/1"},
                     RateCase{"BeyondAnyUse", "99999999999/99999999999"}),
@@ -245,7 +352,8 @@ TEST(CommandLineUsage, NamesTheGrammarTheKeysAndTheInputs)
     EXPECT_EQ(usage.find("Usage: Parvane.exe [OPTIONS] [[VERTEX] FRAGMENT]\n"), 0u);
     for (const char* part : {"--render FRAMES", "--size WIDTHxHEIGHT", "--out FOLDER", "--channel0 SOURCE", "--media DIR",
                              "  Esc  quit\n", "iResolution", "iMouse", "u_mouse", "PositionNDC",
-                             ".json is a playground project"})
+                             ".json is a playground project", "--version", "--unpack PROJECT FOLDER", "/?",
+                             "-pix_fmt yuv420p"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 

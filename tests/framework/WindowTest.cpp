@@ -90,6 +90,32 @@ TEST_F(Window, ClientAreaIsHalfTheScreenCentred)
     EXPECT_EQ(application.windowHeight, expected->client.bottom - expected->client.top);
 }
 
+// A resizable window of a given client size: a sizing border and a maximise box, the client area
+// of that size, centred on the screen, and files accepted when asked for.
+TEST(ResizableWindow, HasASizingFrameTheGivenClientSizeAndTakesDrops)
+{
+    ProbeApplication application;
+    application.resizableWindow = true;
+    application.startWidth = 400;
+    application.startHeight = 300;
+    application.acceptDroppedFiles = true;
+    ASSERT_TRUE(application.createWindow());
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(application.hWnd, GWL_STYLE));
+    EXPECT_EQ(style, 0x06CA0000u | WS_THICKFRAME | WS_MAXIMIZEBOX);
+    EXPECT_NE(static_cast<DWORD>(GetWindowLongA(application.hWnd, GWL_EXSTYLE)) & WS_EX_ACCEPTFILES, 0u);
+    RECT client;
+    GetClientRect(application.hWnd, &client);
+    MapWindowPoints(application.hWnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - 400) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - 300) / 2;
+    EXPECT_EQ(client, (RECT{left, top, left + 400, top + 300}));
+    EXPECT_EQ(application.windowWidth, 400);
+    EXPECT_EQ(application.windowHeight, 300);
+    DestroyWindow(application.hWnd);
+    pumpMessages();
+    application.releaseResources();
+}
+
 TEST_F(Window, SizeMessagesKeepTheClientSize)
 {
     SendMessageA(application.hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200));

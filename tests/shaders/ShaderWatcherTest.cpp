@@ -153,6 +153,25 @@ TEST_F(ShaderWatcherTest, MissingFolderIsLookedForAtEachRetryAndItsArrivalIsOneC
     EXPECT_TRUE(signalled()) << "the folder is watched";
 }
 
+// A log written beside the shader all the time (a program's error stream) raises notifications of
+// the folder, but is no change of the files watched.
+TEST_F(ShaderWatcherTest, OtherFilesWrittenInTheFolderAreNoChange)
+{
+    // Made before: Wine gives a folder a new creation time, its identity here, when a file is made
+    // in it.
+    writeFile(folder + "\\build.log", "");
+    watcher.watch({file});
+    for (ULONGLONG now = 0; now < 1000; now += 10) {
+        writeFile(folder + "\\build.log", "line " + std::to_string(now) + "\n");
+        ASSERT_TRUE(signalled()) << "at " << now;
+        ASSERT_FALSE(watcher.poll(now)) << "at " << now;
+    }
+    write("void main() { }\n");
+    ASSERT_TRUE(signalled());
+    EXPECT_FALSE(watcher.poll(1000));
+    EXPECT_TRUE(watcher.poll(1000 + ShaderWatcher::settleTime)) << "the shader's save is one";
+}
+
 // Changes that the folder's notification does not tell apart from other files' (a log beside the
 // shader, written all the time) or does not see at all (the folder renamed away, or another
 // renamed in its place, which leaves the notification on the old folder). Each is followed by a
