@@ -5,6 +5,7 @@
 // Prints each round's ratio, their median, and the memory allocations per chain frame.
 
 #include "AllocationCounter.h"
+#include "BenchChain.h"
 #include "BenchContext.h"
 #include "base/Image.h"
 #include "gl/Framebuffer.h"
@@ -27,7 +28,6 @@ namespace {
 
 const int width = 1920;
 const int height = 1080;
-
 
 // Every pass does the same moderate work per pixel and reads the buffer before it (Buffer A the
 // last one, of the frame before), as a chain of effects does.
@@ -86,19 +86,10 @@ int main(int argc, char** argv)
         files.project = "bench.json";
         const ShaderTexts texts = {std::string(), benchProject()};
         PassPrograms programs;
-        ShaderBuildFailure failure;
-        if (!buildShaderPrograms(files, texts, programs, failure))
-            throw std::runtime_error(failure.message);
-
-        std::string error;
         Framebuffer picture;
-        if (!picture.create(width, height, 0, error))
-            throw std::runtime_error(error);
         PassChain chain;
-        const ProjectTextures noTextures;
-        chain.use(texts.project, programs, noTextures);
-        if (!chain.resize(width, height, error))
-            throw std::runtime_error(error);
+        setUpChain(files, texts, programs, picture, chain, width, height);
+        std::string error;
         ShaderInputs inputs;
 
         // The baseline: each program alone, into a target of its own, reading one texture with
@@ -169,10 +160,7 @@ int main(int argc, char** argv)
                     rounds, median(ratios), static_cast<double>(allocations) / static_cast<double>(chainFrames));
         quad.release();
         alone.release();
-        chain.release();
-        picture.release();
-        for (std::unique_ptr<GLSLProgram>& program : programs)
-            program->release();
+        releaseChain(programs, picture, chain);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

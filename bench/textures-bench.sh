@@ -3,7 +3,10 @@
 # inputs without a sampler are read), against the same project reading four empty channels,
 # alternating in one run on a virtual display:
 # - start-up: the time from the process's creation to its first frame, finished by the driver;
-#   prints each pair and the median difference; the goal is at most 150 ms more;
+#   prints each pair and the median difference; the goal is at most 150 ms more. The driver makes
+#   the mipmaps (glGenerateMipmap), and Mesa's llvmpipe builds its code for that at the first
+#   call, a cost that drivers of graphics hardware do not have: the same four textures read
+#   linearly, without mipmaps, against the mipmapped ones show what the mipmaps take;
 # - a frame: the frame rate of a shader sampling all four in every pixel, as milliseconds a frame;
 #   prints each pair and the median difference.
 set -euo pipefail
@@ -32,12 +35,16 @@ project() {
 JSON
 }
 inputs=""
+linear_inputs=""
 for n in 0 1 2 3; do
   extension=png
   [ $((n % 2)) = 0 ] || extension=jpg
-  inputs+="${inputs:+, }{\"id\": \"$n\", \"channel\": $n, \"type\": \"texture\", \"filepath\": \"picture$n.$extension\"}"
+  input="{\"id\": \"$n\", \"channel\": $n, \"type\": \"texture\", \"filepath\": \"picture$n.$extension\""
+  inputs+="${inputs:+, }$input}"
+  linear_inputs+="${linear_inputs:+, }$input, \"sampler\": {\"filter\": \"linear\", \"wrap\": \"repeat\", \"vflip\": \"true\"}}"
 done
 project textures.json "$inputs"
+project linear.json "$linear_inputs"
 project empty.json ""
 
 median() {
@@ -52,16 +59,16 @@ rate() {
   (cd "$work" && wine "$build/bench/FrameRateDemo.exe" "$seconds" "$1") </dev/null
 }
 
-# pairs NAME MEASURE EXPRESSION: runs MEASURE on the project with textures and on the one without,
-# in turn, $rounds times; prints each pair and what EXPRESSION (awk, of a and b, the two figures)
+# pairs NAME MEASURE EXPRESSION WITH WITHOUT: runs MEASURE on the projects WITH and WITHOUT, in
+# turn, $rounds times; prints each pair and what EXPRESSION (awk, of a and b, the two figures)
 # makes of it, and leaves their median in pairs_median.
 pairs() {
   local name=$1 measure=$2 expression=$3 with without value values=()
   for round in $(seq "$rounds"); do
-    with=$($measure textures.json)
-    without=$($measure empty.json)
+    with=$($measure "$4")
+    without=$($measure "$5")
     value=$(awk -v a="${with%% *}" -v b="${without%% *}" "BEGIN { printf \"%.3f\", $expression }")
-    echo "$name round $round: four textures $with; none $without; difference $value"
+    echo "$name round $round: ${4%.json} $with; ${5%.json} $without; difference $value"
     values+=("$value")
   done
   pairs_median=$(printf '%s\n' "${values[@]}" | median)
@@ -69,7 +76,9 @@ pairs() {
 
 # Wine's first start in an environment sets it up, which no later start repeats.
 start_up empty.json >/dev/null
-pairs start-up start_up 'a - b'
+pairs start-up start_up 'a - b' textures.json empty.json
 echo "start-up: four 1024x1024 textures add $pairs_median ms from launch to the first frame, median of $rounds (goal: at most 150 ms)"
-pairs frame rate '1000 / a - 1000 / b'
+pairs start-up start_up 'a - b' textures.json linear.json
+echo "start-up: the driver's mipmaps of the four take $pairs_median ms of it, median of $rounds (llvmpipe's first glGenerateMipmap included)"
+pairs frame rate '1000 / a - 1000 / b' textures.json empty.json
 echo "frame: four textures cost $pairs_median ms more a frame at 640x360, median of $rounds"

@@ -4,7 +4,8 @@
 # xdotool and imagemagick for driving and photographing windows, GoogleTest's sources, the
 # nlohmann/json header for reading project files, stb_easy_font for the status overlay and
 # stb_vorbis for Ogg Vorbis music, ffmpeg for the tests that make a video or a sound track, ALSA
-# for Wine's sound (captured into a file by the sound tests) and Python for reading those files.
+# for Wine's sound (captured into a file by the sound tests) and Python for reading those files,
+# and the host's C++ compiler with the stb headers for tools/make-blue-noise.sh.
 # Quiet and idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -19,6 +20,7 @@ packages=(
   libstb-dev
   ffmpeg
   libasound2:i386 python3
+  g++
 )
 
 missing=()

@@ -113,16 +113,16 @@ public:
     }
 
     // Draws, reads back and hands over every frame; false with a message at the first failure.
-    bool run(Framebuffer& target, PixelPackRing& ring, const std::function<void(int frame)>& drawFrame,
-             RenderProgress& progress, std::string& error)
+    bool run(PixelPackRing& ring, const std::function<void(int frame)>& drawFrame, RenderProgress& progress,
+             std::string& error)
     {
         // What was flagged while setting up (a vertex shader without the position input, say) is
         // not a frame's: from here on, each read-back sees the errors of its frame's drawing.
         clearGLErrors();
         for (int n = 0; n < job.frames; ++n) {
-            target.bind();
+            ring.bindNext();
             drawFrame(n);
-            if (!ring.start(target.name(), error))
+            if (!ring.start(error))
                 return false;
             if (ring.full() && !handOver(ring, error))
                 return false;
@@ -179,11 +179,11 @@ int renderToFiles(const RenderJob& job, const std::function<void(int frame)>& dr
         report(error + "\n");
         return 2;
     }
-    Framebuffer target;
+    // The site draws without multisampling, and a pass covers every pixel with one quad whose
+    // samples would all be of one colour: frames are drawn single-sampled, straight into the
+    // ring that reads them back.
     PixelPackRing ring;
-    if (!target.create(job.width, job.height, windowSamples(), error) ||
-        !ring.create(job.width, job.height, readBackDepth, error)) {
-        target.release();
+    if (!ring.create(job.width, job.height, readBackDepth, error)) {
         report(error + "\n");
         return 1;
     }
@@ -192,7 +192,6 @@ int renderToFiles(const RenderJob& job, const std::function<void(int frame)>& dr
         error = "--size " + sizeText(job) + " is too large: not even one frame of it fits in the memory left";
     if (held == 0 || (!job.toStandardOutput() && !outputReady(job, output, error))) {
         ring.release();
-        target.release();
         report(error + "\n");
         return 2;
     }
@@ -202,9 +201,8 @@ int renderToFiles(const RenderJob& job, const std::function<void(int frame)>& dr
                        raw ? rawFrameStore(output) : ImageWriter::StoreFunction(writeWholeFile), 0, held);
     RenderProgress progress(job.frames, job.progressInPlace, report);
     FrameLoop loop(job, writer);
-    const bool written = loop.run(target, ring, drawFrame, progress, error);
+    const bool written = loop.run(ring, drawFrame, progress, error);
     ring.release();
-    target.release();
     if (!written) {
         // What is still queued goes before the message, so that the output holds no more than it says.
         writer.finish();

@@ -24,12 +24,14 @@ struct RenderJob {
     bool toStandardOutput() const { return folder == "-"; }
 };
 
-// Draws the job's frames into an offscreen target with the window's sample count, resolves each
-// and reads it back through a ring of pixel buffers while the next frames are drawn, and writes
+// Draws the job's frames offscreen, single-sampled, into a ring of targets (PixelPackRing) that
+// reads each back through a pixel buffer while the next frames are drawn, and writes
 // each as FOLDER\frame-NNNNN.png, or as a raw RGB24 frame (RawFrames.h) on standard output,
 // through an ImageWriter, which drawing waits for when it holds as many frames as the address space
-// leaves room for (up to eight), so that no frame is lost. `drawFrame(n)` draws frame n into the bound target, whose viewport is set to the job's
-// size. Needs the rendering context current and GDI+ running. Messages go to `report`: progress
+// leaves room for (up to eight), so that no frame is lost. `drawFrame(n)` draws frame n into the
+// bound target, whose viewport is set to the job's size; the target holds an earlier frame, so
+// every pixel is drawn (or cleared first). Needs the rendering context current and GDI+ running.
+// Messages go to `report`: progress
 // (RenderProgress), the last line with how many frames were written and where, and every
 // failure, a line each.
 //

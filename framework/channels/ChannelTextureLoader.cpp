@@ -114,17 +114,28 @@ bool decodeVolume(const ChannelInput& input, const std::string& path, const std:
 }
 
 // The stand-in for a missing file, when the input's kind and the file's name are those of a
-// standard noise texture.
-bool decodeStandIn(const ChannelInput& input, const TextureLocation& location, DecodedTexture& decoded)
+// standard noise texture: generated, or the picture that the program ships for it. Without that
+// picture (a program run from another folder) there is none.
+bool decodeStandIn(const ChannelInput& input, const TextureLocation& location, const TextureLimits& limits,
+                   DecodedTexture& decoded)
 {
     const NoiseStandIn* noise = findNoiseStandIn(location.name);
     const bool volume = noise != nullptr && noise->depth > 1;
     if (noise == nullptr || input.kind == ChannelKind::cubemap || volume != (input.kind == ChannelKind::volume))
         return false;
-    TextureData data = makeNoiseStandIn(*noise);
-    if (!volume && input.sampler.vflip)
-        flipRows(data);
-    decoded.images.push_back(std::move(data));
+    if (noise->picture != nullptr) {
+        const std::string path = std::string(programMediaFolder) + noise->picture;
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (readTextureFile(path, bytes) != TextureFileRead::ok ||
+            !decodeImageInput(input, path, location.name, bytes, limits, decoded, error))
+            return false;
+    } else {
+        TextureData data = makeNoiseStandIn(*noise);
+        if (!volume && input.sampler.vflip)
+            flipRows(data);
+        decoded.images.push_back(std::move(data));
+    }
     decoded.standIn = noise->title;
     decoded.files = location.candidates;
     return true;
@@ -154,7 +165,7 @@ bool decodeChannelTexture(const ChannelInput& input, const std::string& passName
     const TextureFileRead read = readFirstFound(location, decoded.path, bytes);
     if (read == TextureFileRead::missing) {
         decoded.path = location.name;
-        if (decodeStandIn(input, location, decoded))
+        if (decodeStandIn(input, location, limits, decoded))
             return true;
         error = location.media ? missingMediaMessage(location, passName + ", iChannel" + std::to_string(input.channel))
                                : cannotLoad(input.kind, location.candidates.back(), describeTextureFileRead(read));

@@ -8,12 +8,13 @@ namespace tovrel {
 namespace {
 
 const NoiseStandIn standIns[] = {
-    {"RGBA Noise Small", "3083c722", ".png", 64, 64, 1, 4, false},
-    {"RGBA Noise Medium", "f735bee5", ".png", 256, 256, 1, 4, true},
-    {"Gray Noise Small", "0a405623", ".png", 64, 64, 1, 1, false},
-    {"Gray Noise Medium", "0c7bf5fe", ".png", 256, 256, 1, 1, false},
-    {"Grey Noise3D", "27012b4e", ".bin", 32, 32, 32, 1, false},
-    {"RGBA Noise3D", "aea6b99d", ".bin", 32, 32, 32, 4, false},
+    {"RGBA Noise Small", "3083c722", ".png", 64, 64, 1, 4, false, nullptr},
+    {"RGBA Noise Medium", "f735bee5", ".png", 256, 256, 1, 4, true, nullptr},
+    {"Gray Noise Small", "0a405623", ".png", 64, 64, 1, 1, false, nullptr},
+    {"Gray Noise Medium", "0c7bf5fe", ".png", 256, 256, 1, 1, false, nullptr},
+    {"Grey Noise3D", "27012b4e", ".bin", 32, 32, 32, 1, false, nullptr},
+    {"RGBA Noise3D", "aea6b99d", ".bin", 32, 32, 32, 4, false, nullptr},
+    {"Blue Noise", "cb49c003", ".png", 1024, 1024, 1, 4, false, "blue-noise.png"},
 };
 
 struct OneChannelTexture {

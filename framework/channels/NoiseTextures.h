@@ -14,6 +14,9 @@ namespace tovrel {
 // one output a channel, its top 8 bits, in the file's order (texel by texel, channel by channel,
 // the top row first).
 //
+// Blue Noise is not generated at run time: its stand-in is a picture shipped with the program,
+// in Content\Media (tools/make-blue-noise.sh makes it by the void-and-cluster method).
+//
 // RGBA Noise Medium keeps what a common value-noise trick needs: its green and alpha are its red
 // and blue moved by (37, 17), so G(x, y) = R(x - 37, y - 17) and A(x, y) = B(x - 37, y - 17),
 // modulo 256, rows counted from the top. Only red and blue are drawn from the generator (red,
@@ -27,13 +30,16 @@ struct NoiseStandIn {
     int depth;
     int channels;
     bool movedCopy; // green and alpha are red and blue moved by (37, 17)
+    // The picture in the program's media folder (programMediaFolder) drawn in its place; null for
+    // a stand-in generated here.
+    const char* picture;
 };
 
 // The stand-in for a file of this name (its last path part): one whose name begins with a noise
 // texture's hex digits and ends with its extension. Null for every other name.
 const NoiseStandIn* findNoiseStandIn(const std::string& fileName);
 
-// The stand-in's texels.
+// The texels of a generated stand-in (one without a picture).
 TextureData makeNoiseStandIn(const NoiseStandIn& noise);
 
 // True for the textures that the web playgrounds load with one channel, so that .g and .b read

@@ -34,9 +34,4 @@ void flipRows(TextureData& image);
 // Keeps the first channel of each texel of an 8-bit image and drops the others.
 void keepFirstChannel(TextureData& image);
 
-// The next mipmap level of an 8-bit 2D image: half its width and height (at least 1), each texel
-// sampled at its centre with linear filtering, as drivers make mipmaps: the average of the 2 x 2
-// texels under it where a side is even.
-TextureData halvedImage(const TextureData& image);
-
 } // namespace tovrel

@@ -7,6 +7,8 @@
 
 namespace tovrel {
 
+const char* const programMediaFolder = "Content\\Media\\";
+
 namespace {
 
 const char* const mediaPrefix = "/media/a/";
@@ -49,7 +51,7 @@ bool locateTextureSource(const std::string& source, const TextureSources& source
         for (const std::string& folder : sources.mediaFolders)
             folders.push_back(asFolder(folder));
         folders.push_back(sources.projectFolder + "media\\");
-        folders.push_back("Content\\Media\\");
+        folders.push_back(programMediaFolder);
         // "--media media" beside a project in the working directory is its media\ folder again.
         for (const std::string& folder : folders) {
             const std::string full = asFolder(fullPathName(folder));

@@ -11,6 +11,9 @@ namespace tovrel {
 // a path of one's own, relative to the project's folder (or absolute). Strings only, the disk
 // never looked at (folders are named in full against the working directory): the caller tries
 // the candidates.
+// "Content\Media\": the media that come with the program, under the working directory.
+extern const char* const programMediaFolder;
+
 struct TextureSources {
     std::string projectFolder;             // "" or ending in a separator, as ShaderProject::folder
     std::vector<std::string> mediaFolders; // --media, in the order given

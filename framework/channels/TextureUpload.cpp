@@ -85,9 +85,11 @@ GLuint beginTexture(GLenum target)
 // Builds the mipmaps once the levels are there, sets the sampler, unbinds, and hands the texture
 // over unless the driver flagged an error on the way.
 bool finishTexture(GLenum target, GLuint name, const ChannelSampler& sampler, bool withDepth, ChannelTexture& texture,
-                   std::string& reason, bool mipmapsMade = false)
+                   std::string& reason)
 {
-    if (sampler.filter == TextureFilter::mipmap && !mipmapsMade)
+    // The driver makes the mipmaps, as the site has it do: a shader that magnifies their small
+    // differences draws what it draws there.
+    if (sampler.filter == TextureFilter::mipmap)
         glGenerateMipmap(target);
     setSampler(target, sampler, withDepth);
     glBindTexture(target, 0);
@@ -120,18 +122,7 @@ bool uploadImageTexture(const TextureData& image, const ChannelSampler& sampler,
     const GLuint name = beginTexture(GL_TEXTURE_2D);
     glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, image.width, image.height, 0, format.format, format.type,
                  image.bytes.data());
-    // An 8-bit image's mipmaps are made here: a software driver builds the blit for
-    // glGenerateMipmap at its first call, which takes longer than filtering the levels.
-    const bool mipmapsMade = sampler.filter == TextureFilter::mipmap && image.type == TexelType::unsignedByte;
-    if (mipmapsMade) {
-        TextureData level = image;
-        for (GLint n = 1; level.width > 1 || level.height > 1; ++n) {
-            level = halvedImage(level);
-            glTexImage2D(GL_TEXTURE_2D, n, format.internalFormat, level.width, level.height, 0, format.format,
-                         format.type, level.bytes.data());
-        }
-    }
-    if (!finishTexture(GL_TEXTURE_2D, name, sampler, false, texture, reason, mipmapsMade))
+    if (!finishTexture(GL_TEXTURE_2D, name, sampler, false, texture, reason))
         return false;
     texture.resolution[0] = static_cast<float>(image.width);
     texture.resolution[1] = static_cast<float>(image.height);

@@ -11,7 +11,7 @@ bool PixelPackRing::create(int width, int height, int depth, std::string& error)
     release();
     slots.resize(static_cast<std::size_t>(depth));
     for (Slot& slot : slots) {
-        if (!slot.target.create(width, height, 0, "the read-back buffer", error)) {
+        if (!slot.target.create(width, height, 0, "the offscreen framebuffer", error)) {
             release();
             return false;
         }
@@ -28,24 +28,29 @@ bool PixelPackRing::create(int width, int height, int depth, std::string& error)
     return true;
 }
 
-bool PixelPackRing::start(GLuint source, std::string& error)
+void PixelPackRing::bindNext()
+{
+    const ColourTarget& target = slotAfterOldest(pendingCount).target;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+}
+
+bool PixelPackRing::start(std::string& error)
 {
     // An error flagged by the drawing means the picture is not what was drawn.
-    bool started = noGLError("drawing the picture", error) &&
-                   slotAfterOldest(pendingCount).target.resolveFrom(source, error);
-    if (started) {
-        // Mesa's llvmpipe draws what it was given only once that is flushed, and copies pixels
-        // into a buffer at once, on this thread: flushed first, it draws this picture while the
-        // one before is copied.
-        glFlush();
-        if (newestUnread)
-            readIntoBuffer(slotAfterOldest(pendingCount - 1));
-        newestUnread = true;
-        ++pendingCount;
-        started = noGLError("reading the picture back", error);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, source);
-    return started;
+    if (!noGLError("drawing the picture", error))
+        return false;
+    // Mesa's llvmpipe draws what it was given only once that is flushed, and copies pixels into
+    // a buffer at once, on this thread: flushed first, it draws this picture while the one before
+    // is copied.
+    glFlush();
+    const GLuint drawn = slotAfterOldest(pendingCount).target.framebuffer;
+    if (newestUnread)
+        readIntoBuffer(slotAfterOldest(pendingCount - 1));
+    newestUnread = true;
+    ++pendingCount;
+    glBindFramebuffer(GL_FRAMEBUFFER, drawn);
+    return noGLError("reading the picture back", error);
 }
 
 bool PixelPackRing::take(std::uint8_t* pixels, std::string& error)

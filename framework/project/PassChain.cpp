@@ -1,6 +1,7 @@
 #include "project/PassChain.h"
 
 #include "gl/Extensions.h"
+#include "shaders/ShaderForm.h"
 #include "shaders/ShaderPrelude.h"
 
 #ifndef GL_MAJOR_VERSION
@@ -47,6 +48,21 @@ void filterCubesSeamlessly()
         glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
 }
 
+// Whether the project's Image is a playground pass that may leave pixels undrawn. A shader with a
+// #version of its own, or in the WebGL 1 form, is drawn as the program draws any other.
+bool imageMayDiscard(const ShaderProject& project)
+{
+    bool discards = false;
+    bool playground = false;
+    for (const ProjectPass& pass : project.passes) {
+        if (pass.type == PassType::image)
+            playground = fragmentForm(pass.code) == FragmentForm::mainImage;
+        if (pass.type == PassType::image || pass.type == PassType::common)
+            discards = discards || mayDiscard(pass.code);
+    }
+    return playground && discards;
+}
+
 } // namespace
 
 std::string PassChain::use(const ShaderProject& project, PassPrograms& programs, const ProjectTextures& textures,
@@ -55,6 +71,10 @@ std::string PassChain::use(const ShaderProject& project, PassPrograms& programs,
     std::string unset;
     quad.create(positionLocation);
     empty.create();
+
+    keepsImage = imageMayDiscard(project);
+    if (!keepsImage)
+        canvas.release();
 
     const std::vector<std::size_t> order = drawnPasses(project);
     passes.assign(order.size(), Pass());
@@ -180,6 +200,8 @@ bool PassChain::resize(int newWidth, int newHeight, std::string& error)
     height = width > 0 ? newHeight : 0;
     if (width == 0)
         return true;
+    if (keepsImage && !canvas.resize(width, height, error))
+        return false;
     for (const Pass& pass : passes) {
         if (pass.type == PassType::buffer) {
             PassTarget& target = buffers[pass.output];
@@ -237,6 +259,12 @@ void PassChain::draw(const ShaderInputValues& values)
             cube.finishFrame();
             break;
         default:
+            if (canvas.made()) {
+                canvas.bindForDrawing();
+                drawPass(pass, values);
+                canvas.copyTo(static_cast<GLuint>(target), quad);
+                break;
+            }
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
             glViewport(0, 0, width, height);
             glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -276,6 +304,8 @@ void PassChain::release()
     for (PassTarget& buffer : buffers)
         buffer.release();
     cube.release();
+    canvas.release();
+    keepsImage = false;
     empty.release();
     quad.release();
     passes.clear();
@@ -289,6 +319,8 @@ void PassChain::clearTargets()
             buffer.clear();
     if (cube.made())
         cube.clear();
+    if (canvas.made())
+        canvas.clear();
 }
 
 void PassChain::drawPass(const Pass& pass, const ShaderInputValues& values) const

@@ -4,6 +4,7 @@
 #include "project/ProjectAudio.h"
 #include "project/ProjectTextures.h"
 #include "gl/FullScreenQuad.h"
+#include "project/ImageCanvas.h"
 #include "project/PassTarget.h"
 #include "project/ShaderBuild.h"
 #include "shaders/ShaderInputs.h"
@@ -20,8 +21,13 @@ namespace tovrel {
 // Each buffer's target holds two textures of the drawn area's size (PassTarget): a pass reading a
 // buffer sees its latest finished frame, so a buffer reading itself sees its previous frame, one
 // drawn earlier in the frame this frame's, and Image every buffer's of this frame. Every buffer is
-// cleared at frame 0; a new size copies the old content into the lower left corner. Needs the
-// rendering context current; released explicitly.
+// cleared at frame 0; a new size copies the old content into the lower left corner.
+//
+// A playground Image that may discard pixels (its code or Common's holds discard) keeps, where it
+// discards, the colour of the frame before, as on the web playgrounds: it draws into a canvas of
+// its own (ImageCanvas), which is copied onto the caller's framebuffer. Every other Image clears
+// the caller's framebuffer and draws straight into it. Needs the rendering context current;
+// released explicitly.
 class PassChain {
 public:
     // Draws `project` with `programs` (its drawn passes' programs, as buildShaderPrograms gives
@@ -34,7 +40,8 @@ public:
     // the pass in a project of several; empty when none.
     std::string use(const ShaderProject& project, PassPrograms& programs, const ProjectTextures& textures,
                     const ProjectAudio* audio = nullptr);
-    // Makes the buffers' targets of `width` x `height`, if they are not of that size already; a
+    // Makes the buffers' targets (and Image's canvas) of `width` x `height`, if they are not of
+    // that size already; a
     // size of 0 (a minimised window) leaves them as they are and draws nothing until the next
     // size. False with a message when the driver cannot make them; the old ones stay then.
     bool resize(int width, int height, std::string& error);
@@ -82,6 +89,9 @@ private:
     std::vector<Pass> passes; // in drawing order
     PassTarget buffers[4];
     PassTarget cube;
+    // Whether Image draws into the canvas, which is made at the next resize.
+    bool keepsImage = false;
+    ImageCanvas canvas;
     // The wrap of each buffer's textures and of Cube A's, and whether a reader samples mipmaps.
     GLenum bufferWraps[4] = {GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
     bool bufferMipmaps[4] = {};

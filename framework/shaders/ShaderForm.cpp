@@ -12,6 +12,17 @@ namespace {
 
 const char byteOrderMark[] = "\xEF\xBB\xBF";
 
+// Whether `code` holds the name `name` on its own, not as a part of a longer name.
+bool holdsName(const std::string& code, const std::string& name)
+{
+    for (std::string::size_type at = code.find(name); at != std::string::npos; at = code.find(name, at + 1)) {
+        const std::string::size_type end = at + name.size();
+        if ((at == 0 || !isNameCharacter(code[at - 1])) && (end == code.size() || !isNameCharacter(code[end])))
+            return true;
+    }
+    return false;
+}
+
 // Whether `code` defines a function `name` returning void: "void", the name, then "(".
 bool definesFunction(const std::string& code, const std::string& name)
 {
@@ -101,6 +112,11 @@ FragmentForm fragmentForm(const std::string& source)
     if (definesFunction(code, "mainImage") && !definesFunction(withoutSkippedCode(code), "main"))
         return FragmentForm::mainImage;
     return FragmentForm::webGL1;
+}
+
+bool mayDiscard(const std::string& source)
+{
+    return holdsName(withoutComments(source), "discard");
 }
 
 std::string withoutByteOrderMark(const std::string& source)

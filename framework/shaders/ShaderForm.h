@@ -18,6 +18,10 @@ enum class FragmentForm { ownVersion, mainImage, webGL1 };
 // with GL_ or __ may be the compiler's own, so they are never taken for undefined.
 FragmentForm fragmentForm(const std::string& source);
 
+// Whether `source` may leave pixels undrawn: the keyword discard stands in its code (comments
+// aside; a branch that the preprocessor skips counts, which costs nothing but a copy).
+bool mayDiscard(const std::string& source);
+
 // The fragment output of wrapped shaders, which gl_FragColor stands for in the WebGL 1 form: no gl_
 // prefix and no double underscore, which both belong to the implementation.
 constexpr const char* wrappedOutputName = "parvaneFragColor";

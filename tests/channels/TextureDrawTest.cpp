@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -187,6 +188,47 @@ TEST_F(TextureDrawing, FiltersAndWrapsAsTheSamplerSays)
         for (int x = 0; x < 5; ++x)
             EXPECT_NEAR(static_cast<int>(pixels[x] >> 24), test.red[x], 1)
                 << "filter " << static_cast<int>(test.filter) << ", wrap " << static_cast<int>(test.wrap) << ", sample " << x;
+    }
+}
+
+// Every mipmap level of an 8-bit image is what the driver's glGenerateMipmap makes of it, as on
+// the site, whatever the sides: even, odd, one of them 1.
+TEST_F(TextureDrawing, MipmapsOfAnImageAreTheDriversOwn)
+{
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{8, 4}, {13, 7}, {5, 1}};
+    for (const auto& size : sizes) {
+        const int width = size.width;
+        const int height = size.height;
+        std::vector<std::uint8_t> texels(static_cast<std::size_t>(width) * height * 4);
+        for (std::size_t i = 0; i < texels.size(); ++i)
+            texels[i] = static_cast<std::uint8_t>((i * 97 + i / 5 * 31) % 256);
+        write("levels.png", makePng(width, height, 4, texels));
+        std::string error;
+        ASSERT_TRUE(load(inputOf(ChannelKind::texture, "levels.png", TextureFilter::mipmap), error)) << error;
+
+        GLuint expected = 0;
+        glGenTextures(1, &expected);
+        glBindTexture(GL_TEXTURE_2D, expected);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        for (int level = 1, w = width, h = height; w > 1 || h > 1; ++level) {
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            std::vector<std::uint8_t> made(static_cast<std::size_t>(w) * h * 4);
+            std::vector<std::uint8_t> driver(made.size());
+            glBindTexture(GL_TEXTURE_2D, loaded.texture.texture);
+            glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, made.data());
+            glBindTexture(GL_TEXTURE_2D, expected);
+            glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, driver.data());
+            EXPECT_EQ(made, driver) << width << "x" << height << ", level " << level;
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDeleteTextures(1, &expected);
     }
 }
 

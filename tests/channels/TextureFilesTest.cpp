@@ -204,39 +204,6 @@ TEST(TextureFile, ReadsOnlyFilesOnDisk)
     }
 }
 
-// Each texel of the next level samples the level above at its centre, linearly: the 2 x 2 texels
-// under it where a side is even, a blend of the neighbours where it is odd, rounded to nearest.
-TEST(TextureData, HalvedImageSamplesEachTexelsCentreLinearly)
-{
-    const struct {
-        int width;
-        int height;
-        int channels;
-        std::vector<std::uint8_t> texels;
-        int halfWidth;
-        int halfHeight;
-        std::vector<std::uint8_t> half;
-    } cases[] = {
-        {2, 2, 1, {0, 255, 0, 255}, 1, 1, {128}},
-        {4, 2, 2, {10, 1, 20, 2, 30, 3, 40, 4, 50, 5, 60, 6, 70, 7, 80, 8}, 2, 1, {35, 4, 55, 6}},
-        {3, 1, 1, {0, 100, 200}, 1, 1, {100}},
-        {5, 1, 1, {0, 40, 80, 120, 160}, 2, 1, {30, 130}},
-        {1, 4, 1, {0, 10, 20, 30}, 1, 2, {5, 25}},
-    };
-    for (const auto& test : cases) {
-        TextureData image;
-        image.width = test.width;
-        image.height = test.height;
-        image.channels = test.channels;
-        image.bytes = test.texels;
-        const TextureData half = halvedImage(image);
-        EXPECT_EQ(half.width, test.halfWidth) << test.width << "x" << test.height;
-        EXPECT_EQ(half.height, test.halfHeight) << test.width << "x" << test.height;
-        EXPECT_EQ(half.channels, test.channels);
-        EXPECT_EQ(half.bytes, test.half) << test.width << "x" << test.height;
-    }
-}
-
 TEST(CubeMapFaces, NamesTheFiveFilesBesideTheFirstAndSwapsUpAndDownWhenFlipped)
 {
     EXPECT_EQ(cubeMapFaceFiles("media\\sky.v2.png", false),
@@ -356,6 +323,20 @@ TEST(NoiseTextures, StandInsHaveTheSizeAndChannelsOfTheirTexturesAndAreTheSameEv
     }
     for (const char* other : {"3083c722.jpg", "27012b4e.png", "f735bee.png", "cd4c518bc6ef165c39d4405b347b51ba40f8d7a065ab0e8d2e4f422cbc1e8a43.jpg"})
         EXPECT_EQ(findNoiseStandIn(other), nullptr) << other;
+}
+
+// Blue Noise's stand-in is the picture the program ships, of the site's size and format.
+TEST(NoiseTextures, BlueNoiseStandsInAsTheProgramsOwnPicture)
+{
+    const NoiseStandIn* noise = findNoiseStandIn("cb49c003b454385aa9975733aff4571c62182ccdda480aaba9a8d250014f00ec.png");
+    ASSERT_NE(noise, nullptr);
+    EXPECT_STREQ(noise->title, "Blue Noise");
+    ASSERT_NE(noise->picture, nullptr);
+    EXPECT_STREQ(noise->picture, "blue-noise.png");
+    EXPECT_EQ(noise->width, 1024);
+    EXPECT_EQ(noise->height, 1024);
+    EXPECT_EQ(noise->channels, 4);
+    EXPECT_EQ(findNoiseStandIn("cb49c003.jpg"), nullptr);
 }
 
 TEST(NoiseTextures, KnowsTheOneChannelTexturesByFileNameOrPageId)

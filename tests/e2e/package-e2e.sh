@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The release package as a Windows user gets it: the zip that CPack makes from the build unpacks
-# into one folder that holds just the program, its shaders and the README, and the program runs
-# from there.
+# into one folder that holds just the program, its shaders and media and the README, and the
+# program runs from there.
 #   package-e2e.sh   with PARVANE_EXE, PARVANE_E2E_HELPERS and PARVANE_WINE_ROOT set as for the
 #                    other end-to-end tests, PARVANE_CPACK (the cpack command),
 #                    PARVANE_CPACK_CONFIG (the build's CPackConfig.cmake) and PARVANE_PACKAGE (the
@@ -22,11 +22,12 @@ unpacked="$session_work/unpacked"
 mkdir "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "$zip")
 
-# One folder with the program, the README and the shaders of the source tree, nothing else.
+# One folder with the program, the README and the shaders and media of the source tree, nothing
+# else.
 listing=$(cd "$unpacked" && find . -mindepth 1 | sed 's|^\./||' | LC_ALL=C sort)
 expected=$({
   printf '%s\n' "$package" "$package/Parvane.exe" "$package/README.txt" "$package/Content"
-  (cd "$session_top" && find Content/Shaders) | sed "s|^|$package/|"
+  (cd "$session_top" && find Content/Shaders Content/Media) | sed "s|^|$package/|"
 } | LC_ALL=C sort)
 [ "$listing" = "$expected" ] || fail "the package holds:
 $listing
@@ -35,8 +36,8 @@ $expected"
 
 folder="$unpacked/$package"
 cmp -s "$folder/Parvane.exe" "$PARVANE_EXE" || fail "Parvane.exe differs from the built one"
-for shader in "$session_top"/Content/Shaders/*; do
-  cmp -s "$folder/Content/Shaders/$(basename "$shader")" "$shader" || fail "$(basename "$shader") differs from the source"
+for file in "$session_top"/Content/Shaders/* "$session_top"/Content/Media/*; do
+  cmp -s "$folder/${file#"$session_top/"}" "$file" || fail "$(basename "$file") differs from the source"
 done
 # Notepad on older Windows shows a file with Unix line endings as one long line.
 if grep -q $'[^\r]$' "$folder/README.txt"; then

@@ -239,6 +239,114 @@ CASES
   [ ! -e "$run_dir/elsewhere" ] || fail "a folder was made for a project that cannot be read"
 }
 
+# A picture of fine detail that stands still: Buffer A draws rings and stripes, Image reads it
+# linearly between its texels and adds a gradient of its own, with a pixel width of edges, none
+# of it hiding a difference of one step.
+write_still_picture() {
+  cat >"$1/still.json" <<JSON
+{"ver": "0.1", "renderpass": [
+  {"type": "buffer", "name": "Buffer A", "outputs": [{"id": "$buffer_a", "channel": 0}], "inputs": [],
+   "code": "void mainImage(out vec4 O, in vec2 U) { vec2 c = U - iResolution.xy * 0.5; O = vec4(0.5 + 0.5 * sin(length(c) * 0.37), fract(U.x * 0.0731 + U.y * 0.0417), step(0.5, fract(U.y / 7.0)), 1.0); }"},
+  {"type": "image", "name": "Image", "outputs": [{"id": "4dfGRr", "channel": 0}],
+   "inputs": [{"id": "$buffer_a", "channel": 0, "type": "buffer", "sampler": {"filter": "linear", "wrap": "clamp", "vflip": "true"}}],
+   "code": "void mainImage(out vec4 O, in vec2 U) { vec4 a = texture(iChannel0, (U + vec2(0.3, 0.7)) / iResolution.xy); O = vec4(a.r, a.g * 0.8 + 0.2 * U.x / iResolution.x, a.b * 0.5 + 0.5 * fract(U.y * 0.01), 1.0); }"}
+]}
+JSON
+}
+
+# --render draws offscreen without multisampling; the window is multisampled: a frame of each is
+# the same, byte for byte.
+case_render_as_window() {
+  new_run_folder
+  write_still_picture "$run_dir"
+  parvane_start "$run_dir" -- still.json
+  wait_for_window
+  activate_parvane
+  local left top width height
+  read -r left top width height <<<"$client"
+  sleep 0.5
+  hold_keys F12
+  wait_until 10 "a screenshot" screenshot_saved
+  hold_keys Escape
+  expect_exit_code 0
+  render -- --render 2 --size "${width}x${height}" --out out still.json
+  [ "$status" = 0 ] || fail "exit code $status: $(cat "$run_dir.err")"
+  local differing
+  differing=$(compare -metric AE "$run_dir/Screenshots/$shot" "$run_dir/out/frame-00001.png" null: 2>&1 || true)
+  [ "$differing" = 0 ] || fail "$differing pixels of the render differ from the window's"
+}
+
+# An Image that discards: frame 0 paints all but the last column blue; each later frame paints
+# the right half with its number in red and discards the left half, which keeps frame 0's blue.
+# The last column, never drawn, is black. The discard may stand in Common (a project) or in the
+# shader itself (a fragment shader alone).
+discarding_image='void mainImage(out vec4 O, in vec2 U)
+{
+    keepLeftHalf(U);
+    if (U.x > iResolution.x - 1.0)
+        discard;
+    O = vec4(float(iFrame) * 40.0 / 255.0, 0.0, 1.0, 1.0);
+}'
+keep_left_half='void keepLeftHalf(vec2 U) { if (iFrame > 0 && U.x < iResolution.x * 0.5) discard; }'
+
+# frame_shows N RED: frame N of the render in out\ is blue in its left half, RED, 0, 255 in the
+# right half but the last column, and black in that.
+frame_shows() {
+  local file
+  file=$(printf '%s/out/frame-%05d.png' "$run_dir" "$1")
+  convert -size 8x2 'xc:rgb(0,0,255)' -fill "rgb($2,0,255)" -draw 'rectangle 4,0 6,1' -fill black \
+    -draw 'rectangle 7,0 7,1' -alpha opaque -depth 8 "$session_work/expected.png"
+  local differing
+  differing=$(compare -metric AE "$session_work/expected.png" "$file" null: 2>&1 || true)
+  [ "$differing" = 0 ] || fail "frame $1: $differing pixels differ: $(convert "$file" txt:- | tail -n +2 | tr '\n' ' ')"
+}
+
+case_render_discard() {
+  new_run_folder
+  local json_code
+  json_code=$(printf '%s' "$discarding_image" | sed ':a;N;$!ba;s/\n/\\n/g')
+  cat >"$run_dir/discard.json" <<JSON
+{"ver": "0.1", "renderpass": [
+  {"type": "common", "name": "Common", "inputs": [], "outputs": [], "code": "$keep_left_half"},
+  {"type": "image", "name": "Image", "inputs": [], "outputs": [{"id": "4dfGRr", "channel": 0}], "code": "$json_code"}
+]}
+JSON
+  printf '%s\n%s\n' "$keep_left_half" "$discarding_image" >"$run_dir/discard.frag"
+  local source
+  for source in discard.json discard.frag; do
+    rm -rf "$run_dir/out"
+    render -- --render 3 --size 8x2 --out out "$source"
+    [ "$status" = 0 ] || fail "$source: exit code $status: $(cat "$run_dir.err")"
+    frame_shows 0 0
+    frame_shows 1 40
+    frame_shows 2 80
+  done
+}
+
+# In the window, and in its screenshot: a shader that paints green at frame 0 and afterwards
+# leaves the left half as it was, painting the right half blue, shows green and blue.
+case_discard_in_window() {
+  new_run_folder
+  printf '%s\n' 'void mainImage(out vec4 O, in vec2 U)' '{' \
+    '    if (iFrame > 0 && U.x < iResolution.x * 0.5)' '        discard;' \
+    '    O = iFrame == 0 ? vec4(0.0, 1.0, 0.0, 1.0) : vec4(0.0, 0.0, 1.0, 1.0);' '}' >"$run_dir/keep.frag"
+  parvane_start "$run_dir" -- keep.frag
+  wait_for_window
+  activate_parvane
+  local left top width height
+  read -r left top width height <<<"$client"
+  local half=$((width / 2))
+  wait_for_area "$((left + half)) $top $((width - half)) $height" "$blue"
+  wait_for_area "$left $top $half $height" "$green"
+  hold_keys F12
+  wait_until 10 "a screenshot" screenshot_saved
+  hold_keys Escape
+  expect_exit_code 0
+  local shot_file="$run_dir/Screenshots/$shot"
+  region_all "$shot_file" "0 0 $half $height" "$green" || fail "the screenshot's left half is not green"
+  region_all "$shot_file" "$half 0 $((width - half)) $height" "$blue" || fail "the screenshot's right half is not blue"
+}
+
 # The counter of write_counter shown in the window, program time paused.
 counter_paused_in_window() {
   new_run_folder
@@ -341,6 +449,9 @@ case $session_name in
   render-forms) case_render_forms ;;
   render-failures) case_render_failures ;;
   restart-and-screenshot) case_restart_and_screenshot ;;
+  render-as-window) case_render_as_window ;;
+  render-discard) case_render_discard ;;
+  discard-in-window) case_discard_in_window ;;
   live-edit-pass-file) case_live_edit_pass_file ;;
   keyboard) case_keyboard ;;
   full-screen-and-back) case_full_screen_and_back ;;

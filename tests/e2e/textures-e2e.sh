@@ -159,6 +159,29 @@ case_render_noise_stand_in() {
     fail "message: $(cat "$run_dir.err")"
 }
 
+# Blue Noise, missing, is drawn from the picture in Content\Media that stands in for it, texel for
+# texel, at the site's size, with the stand-in's line; without that picture it is missing as any
+# other media file.
+case_render_blue_noise_stand_in() {
+  run_dir=$(content_copy)
+  local name=cb49c003b454385aa9975733aff4571c62182ccdda480aaba9a8d250014f00ec.png
+  image_project "$run_dir/blue.json" "void mainImage(out vec4 O, in vec2 U) { O = iChannelResolution[0] == vec3(1024.0, 1024.0, 1.0) ? texelFetch(iChannel0, ivec2(U), 0) : vec4(1.0, 0.0, 1.0, 1.0); }" \
+    "$(texture_input 0 "/media/a/$name" false)"
+  render -- --render 1 --size 24x16 --out out blue.json
+  rendered
+  # Texel row 0 is the picture's top row, shown at the bottom of the frame.
+  convert "$run_dir/Content/Media/blue-noise.png" -crop 24x16+0+0 +repage -flip "$session_work/blue.png"
+  frame_matches "$session_work/blue.png"
+  grep -qxF "Texture \"$name\" not found: drawing with a generated stand-in for Blue Noise." "$run_dir.err" ||
+    fail "message: $(cat "$run_dir.err")"
+
+  rm "$run_dir/Content/Media/blue-noise.png"
+  rm -rf "$run_dir/out"
+  render -- --render 1 --size 24x16 --out out blue.json
+  [ "$status" = 1 ] || fail "without the picture: exit code $status: $(cat "$run_dir.err")"
+  grep -qF "Cannot find texture \"$name\"" "$run_dir.err" || fail "without the picture: $(cat "$run_dir.err")"
+}
+
 # A 2x2x2 volume of four 8-bit channels in FILE: texel i is (30 i, 10, 20, 255), x fastest.
 write_volume() {
   {
@@ -303,7 +326,8 @@ case_live_failure_once() {
     sleep 0.3
   done
   failures_reported 1 || fail "$seen"
-  area_is "$area" 'r > 0.9 && g < 0.1 && b < 0.1' || fail "the last good picture is gone: $seen"
+  # The failure shows over the top of the picture.
+  area_is "$(lower_part "$area")" 'r > 0.9 && g < 0.1 && b < 0.1' || fail "the last good picture is gone: $seen"
 
   solid "$run_dir/pictures/broken.png" 2x2 blue
   wait_for_area "$area" "$blue"
@@ -333,6 +357,7 @@ case $session_name in
   render-image) case_render_image ;;
   render-media-folders) case_render_media_folders ;;
   render-noise-stand-in) case_render_noise_stand_in ;;
+  render-blue-noise-stand-in) case_render_blue_noise_stand_in ;;
   render-command-line-channels) case_render_command_line_channels ;;
   render-failures) case_render_failures ;;
   failure-box) case_failure_box ;;

@@ -161,17 +161,17 @@ TEST_F(Drawing, WindowIsMultisampledAndItsBackBufferReadsBackResolved)
     readback.release();
 }
 
-// The ring gives every picture, in the order drawn, byte for byte as the synchronous read-back
-// does, also while it holds several: each frame here is the coordinates shifted by its number.
-TEST_P(OffscreenTarget, RingReadsEachFrameAsTheSynchronousReadBackDoes)
+// The ring gives every picture drawn into it, in the order drawn, byte for byte as the
+// synchronous read-back does, also while it holds several: each frame here is the coordinates
+// shifted by its number.
+TEST_F(Drawing, RingReadsEachFrameAsTheSynchronousReadBackDoes)
 {
     const int width = 61;
     const int height = 37;
     const int depth = 3;
-    Framebuffer target;
     PixelPackRing ring;
+    PixelReadback readback;
     std::string error;
-    ASSERT_TRUE(target.create(width, height, samples(), error)) << error;
     ASSERT_TRUE(ring.create(width, height, depth, error)) << error;
 
     std::vector<Image> expected;
@@ -181,15 +181,18 @@ TEST_P(OffscreenTarget, RingReadsEachFrameAsTheSynchronousReadBackDoes)
         ASSERT_TRUE(ring.take(taken.back().data(), error)) << error;
     };
     for (int frame = 0; frame < 7; ++frame) {
-        target.bind();
+        ring.bindNext();
         const std::string shifted = "#version 130\n"
                                     "out vec4 colour;\n"
                                     "void main() { colour = vec4(floor(gl_FragCoord.xy + " +
                                     std::to_string(frame) + ".0) / 255.0, 128.0 / 255.0, 1.0); }\n";
         draw(halfVertexSource, shifted.c_str());
+        GLint drawn = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+        ASSERT_NE(drawn, 0);
         expected.emplace_back();
-        ASSERT_TRUE(target.read(expected.back(), error)) << error;
-        ASSERT_TRUE(ring.start(target.name(), error)) << error;
+        ASSERT_TRUE(readback.read(static_cast<GLuint>(drawn), width, height, expected.back(), error)) << error;
+        ASSERT_TRUE(ring.start(error)) << error;
         if (ring.full())
             takeOldest();
     }
@@ -200,8 +203,8 @@ TEST_P(OffscreenTarget, RingReadsEachFrameAsTheSynchronousReadBackDoes)
     ASSERT_EQ(taken.size(), expected.size());
     for (std::size_t frame = 0; frame < taken.size(); ++frame)
         EXPECT_TRUE(taken[frame] == expected[frame].pixels) << "frame " << frame;
+    readback.release();
     ring.release();
-    target.release();
 }
 
 struct RefusalCase {

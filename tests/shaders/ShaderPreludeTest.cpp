@@ -99,6 +99,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "                     \n"}),
     [](const testing::TestParamInfo<ExtensionCase>& info) { return info.param.name; });
 
+// The keyword counts in code, also under #if and in a macro; not in comments or as part of a name.
+TEST(ShaderPrelude, MayDiscardWhereTheKeywordStandsInCode)
+{
+    EXPECT_TRUE(mayDiscard("void mainImage(out vec4 O, vec2 U) { if (U.x < 1.0) discard; O = vec4(1); }"));
+    EXPECT_TRUE(mayDiscard("#define KILL discard\n"));
+    EXPECT_TRUE(mayDiscard("#if 0\ndiscard;\n#endif\n"));
+    EXPECT_FALSE(mayDiscard("// discard the left half\nvoid mainImage(out vec4 O, vec2 U) { O = vec4(1); }"));
+    EXPECT_FALSE(mayDiscard("/* discard */ float discarded; float nodiscard; float discard_;"));
+}
+
 TEST(ShaderPrelude, VersionFollowsTheShadingLanguage)
 {
     EXPECT_EQ(preludeVersion("4.50"), 330);
