@@ -96,12 +96,18 @@ std::vector<std::uint8_t> fileStart(std::size_t tagBytes, int frames, bool info)
     return bytes;
 }
 
-TEST(Mp3Start, TheInfoFrameGivesTheFramesTheDelayAndThePadding)
+// The stream found in `bytes`, which must hold one.
+Mp3Start startOf(const std::vector<std::uint8_t>& bytes)
 {
-    const std::vector<std::uint8_t> bytes = fileStart(0, 3, true);
     Mp3Start start;
     std::string reason;
-    ASSERT_TRUE(findMp3Start(bytes.data(), bytes.size(), start, reason)) << reason;
+    EXPECT_TRUE(findMp3Start(bytes.data(), bytes.size(), start, reason)) << reason;
+    return start;
+}
+
+TEST(Mp3Start, TheInfoFrameGivesTheFramesTheDelayAndThePadding)
+{
+    const Mp3Start start = startOf(fileStart(0, 3, true));
     EXPECT_EQ(start.firstFrame, 0u);
     EXPECT_TRUE(start.infoFrame);
     EXPECT_EQ(start.frames, 300);
@@ -111,10 +117,7 @@ TEST(Mp3Start, TheInfoFrameGivesTheFramesTheDelayAndThePadding)
 
 TEST(Mp3Start, AfterAnId3TagAndWithoutAnInfoFrame)
 {
-    const std::vector<std::uint8_t> bytes = fileStart(1000, 3, false);
-    Mp3Start start;
-    std::string reason;
-    ASSERT_TRUE(findMp3Start(bytes.data(), bytes.size(), start, reason)) << reason;
+    const Mp3Start start = startOf(fileStart(1000, 3, false));
     EXPECT_EQ(start.firstFrame, 1000u);
     EXPECT_FALSE(start.infoFrame);
     EXPECT_EQ(start.frames, -1);
@@ -128,10 +131,7 @@ TEST(Mp3Start, JunkThatLooksLikeAHeaderIsPassedOver)
     bytes.resize(600, 0x55);
     const std::vector<std::uint8_t> stream = fileStart(0, 2, false);
     bytes.insert(bytes.end(), stream.begin(), stream.end());
-    Mp3Start start;
-    std::string reason;
-    ASSERT_TRUE(findMp3Start(bytes.data(), bytes.size(), start, reason)) << reason;
-    EXPECT_EQ(start.firstFrame, 600u);
+    EXPECT_EQ(startOf(bytes).firstFrame, 600u);
 }
 
 TEST(Mp3Start, BytesWithoutAStreamAreNoMp3)
