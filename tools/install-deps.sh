@@ -3,9 +3,9 @@
 # 32-bit Wine with Mesa's software OpenGL driver, a virtual X display with a window manager,
 # xdotool and imagemagick for driving and photographing windows, GoogleTest's sources, the
 # nlohmann/json header for reading project files, stb_easy_font for the status overlay and
-# stb_vorbis for Ogg Vorbis music, ffmpeg for the tests that make a video or a sound track, ALSA
-# for Wine's sound (captured into a file by the sound tests) and Python for reading those files,
-# and the host's C++ compiler with the stb headers for tools/make-blue-noise.sh.
+# stb_vorbis for Ogg Vorbis music, ffmpeg for the tests that make a video or a sound track, the
+# host's C++ compiler with the stb headers for tools/make-blue-noise.sh, ALSA for Wine's sound
+# (captured into a file by the sound tests) and Python for reading those files.
 # Quiet and idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -19,8 +19,8 @@ packages=(
   nlohmann-json3-dev
   libstb-dev
   ffmpeg
-  libasound2:i386 python3
   g++
+  libasound2:i386 python3
 )
 
 missing=()

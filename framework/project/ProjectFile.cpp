@@ -307,8 +307,9 @@ private:
             pass.name = "Cube A";
             break;
         case PassType::sound:
+            // The site makes one; any other is left as it is, with a line.
             if (++sounds > 1)
-                throw ProjectFault(place, "a second sound pass");
+                add(place + ": a second sound pass, which is not played");
             pass.name = "Sound";
             break;
         }

@@ -382,8 +382,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "shader.json: renderpass[4]: a fifth buffer pass; a project has at most four (Buffer A to D)"},
         FailureCase{"SecondCommon", passes(R"({"type": "common", "code": ""}, {"type": "common", "code": ""},)" + image),
                     "shader.json: renderpass[1]: a second common pass"},
-        FailureCase{"SecondSound", passes(R"({"type": "sound", "code": ""}, {"type": "sound", "code": ""},)" + image),
-                    "shader.json: renderpass[1]: a second sound pass"},
         FailureCase{"SecondCubemap", passes(cubePass + std::string(R"({"type": "cubemap", "code": ""},)") + image),
                     "shader.json: renderpass[1]: a second cubemap pass"},
         FailureCase{"InputsNotAnArray", passes(R"({"type": "image", "code": "", "inputs": {}})"),
@@ -508,3 +506,13 @@ TEST_F(ProjectFileLoad, FailsForAProjectThatCannotBeReadOrParsed)
 }
 
 } // namespace
+
+TEST(ProjectFile, SaysThatASecondSoundPassIsNotPlayed)
+{
+    const Parsed parsed = parse(R"({"renderpass": [
+      {"type": "sound", "code": "a"}, {"type": "image", "code": ""}, {"type": "sound", "code": "b"}]})");
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.project.warnings,
+              std::vector<std::string>{"shader.json: renderpass[2]: a second sound pass, which is not played"});
+    EXPECT_EQ(soundPass(parsed.project)->code, "a");
+}
