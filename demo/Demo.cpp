@@ -189,8 +189,10 @@ void Demo::render()
     if (!passes.resize(windowWidth, windowHeight, error))
         throw std::runtime_error(error);
     keyboardTexture.upload();
-    shaders.audio().update(heard, inputs.clock().time(), false);
-    passes.draw(inputs.nextLiveFrame(windowWidth, windowHeight, averageFrameTime, passes.wantsDate()));
+    const ShaderInputValues& values = inputs.nextLiveFrame(windowWidth, windowHeight, averageFrameTime, passes.wantsDate());
+    shaders.textures().showVideos(values.time, false);
+    shaders.audio().update(heard, values.time, false);
+    passes.draw(values);
     keyboardTexture.frameDrawn();
 
     // The main loop swaps the buffers next: the back buffer still holds this frame.
@@ -253,7 +255,8 @@ int Demo::mainLoop()
         writeErrorStream(error + "\n");
         return 1;
     }
-    // Frame n hears the sample of program time n x D/N, exactly.
+    // Frame n shows each video's picture for n steps of the rate, whatever the decoding takes, and
+    // hears the sample of program time n x D/N, exactly.
     const FrameRate rate = options.renderRate;
     const auto sampleOf = [&](int n) {
         return (2 * static_cast<std::int64_t>(n) * rate.seconds * audioSampleRate + rate.frames) / (2 * rate.frames);
@@ -261,7 +264,9 @@ int Demo::mainLoop()
     return renderToFiles(
         job,
         [&](int n) {
-            shaders.audio().update(sampleOf(n), static_cast<double>(n) * rate.seconds / rate.frames, true);
+            const double time = static_cast<double>(n) * rate.seconds / rate.frames;
+            shaders.textures().showVideos(time, true);
+            shaders.audio().update(sampleOf(n), time, true);
             passes.draw(inputs.nextOffscreenFrame(n, job.width, job.height));
         },
         writeErrorStream);

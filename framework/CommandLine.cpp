@@ -375,9 +375,11 @@ Options:
                           GIF; mipmapped, repeated, flipped so its bottom row is at y 0),
                           cube:FILE for a cube map by its first face FILE (FILE_1 to FILE_5
                           beside it; mipmapped, clamped, unflipped), a .bin file for a volume
-                          (linear, repeated), keyboard, a .mp3 or .ogg file for music (the
-                          512x2 texture of its spectrum and waveform, heard looping), or mic
-                          (the recording device, as that texture)
+                          (linear, repeated), keyboard, a video file (.mp4, .m4v, .mov,
+                          .webm, .mkv, .ogv, .avi, .wmv; linear, clamped, flipped; looping,
+                          silent), webcam (the default camera; never with --render), a .mp3 or
+                          .ogg file for music (the 512x2 texture of its spectrum and waveform,
+                          heard looping), or mic (the recording device, as that texture)
   --window WIDTHxHEIGHT   the window's client size at start (with a shader or project)
   --pause-inactive        stand still while the window is inactive, as the program's own
                           shaders do (a shader or project of yours goes on drawing beside
@@ -405,7 +407,7 @@ In the mainImage form and in a project's passes, also:
   sampler2D iChannel0 to iChannel3   what each channel reads (samplerCube for a cube map,
                       sampler3D for a volume; an empty channel reads 0, 0, 0, 1)
   vec3  iChannelResolution[4]  each channel's size in texels
-  float iChannelTime[4]        0
+  float iChannelTime[4]        a video's play position in seconds, else 0
   float iSampleRate            44100
 A project's Sound pass gets, in place of the picture's inputs:
   float iTimeOffset, int iSampleOffset   where the block of 512 x 512 samples being made starts

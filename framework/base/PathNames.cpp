@@ -1,5 +1,6 @@
 #include "base/PathNames.h"
 
+#include <cctype>
 #include <windows.h>
 
 namespace tovrel {
@@ -36,6 +37,17 @@ std::string fullPathName(const std::string& path)
         return path;
     full.resize(length);
     return full;
+}
+
+std::string lowerCaseExtension(const std::string& path)
+{
+    const std::string::size_type dot = path.find_last_of(".\\/:");
+    if (dot == std::string::npos || path[dot] != '.')
+        return std::string();
+    std::string extension = path.substr(dot);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
 }
 
 } // namespace tovrel

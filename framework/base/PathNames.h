@@ -16,6 +16,9 @@ bool isAbsolutePath(const std::string& path);
 bool isNetworkPath(const std::string& path);
 // "\\.\" names a device and "\\?\" passes a path to the system unchecked.
 bool isDevicePath(const std::string& path);
+// The extension of the path's last part, from its dot, in lower case (".mp4"); empty when it has
+// none.
+std::string lowerCaseExtension(const std::string& path);
 
 // The path made whole against the working directory, as the system resolves it ("media" in
 // C:\work is "C:\work\media"; ".." and "." taken out), without looking at the disk; the path as

@@ -28,7 +28,8 @@ enum class ChannelKind {
     music,    // a sound file, by `source`, as the 512x2 texture of its spectrum and waveform
     musicstream, // a stream from the web: the playgrounds' stand-in for a sound, as that texture
     mic,      // the default recording device, as that texture
-    unplayed, // video, webcam: read as an empty channel
+    video,    // a video file, by `source`, played silently in loops
+    webcam,   // the default camera
 };
 
 enum class TextureFilter { nearest, linear, mipmap };
@@ -70,7 +71,7 @@ struct ShaderProject {
     std::string path;                // the project file as given
     std::string folder;              // its folder, where relative files are found ("" or "dir\")
     std::vector<ProjectPass> passes; // in the order of the renderpass array
-    std::vector<std::string> warnings; // a line each: an unplayed input, a buffer no pass writes, ...
+    std::vector<std::string> warnings; // a line each: a stream not played, a buffer no pass writes, ...
 };
 
 // Equal when everything above is: a project read again after a save that changed nothing.

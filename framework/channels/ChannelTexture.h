@@ -17,6 +17,9 @@ struct ChannelTexture {
     GLenum target = GL_TEXTURE_2D; // GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP or GL_TEXTURE_3D
     GLuint texture = 0;
     float resolution[3] = {};
+    // Where the channel's play position in seconds is kept (iChannelTime), for a video; null
+    // for 0.
+    const float* playTime = nullptr;
 };
 
 } // namespace tovrel

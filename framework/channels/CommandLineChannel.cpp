@@ -1,20 +1,20 @@
 #include "channels/CommandLineChannel.h"
 
-#include <cctype>
+#include "base/PathNames.h"
 
 namespace tovrel {
 
 namespace {
 
-bool endsWith(const std::string& path, const char* extension)
+// The containers that Windows plays video from.
+bool isVideoFile(const std::string& path)
 {
-    const std::size_t length = std::char_traits<char>::length(extension);
-    if (path.size() < length)
-        return false;
-    std::string end = path.substr(path.size() - length);
-    for (char& c : end)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return end == extension;
+    static const char* const extensions[] = {".mp4", ".m4v", ".mov", ".webm", ".mkv", ".ogv", ".avi", ".wmv"};
+    const std::string extension = lowerCaseExtension(path);
+    for (const char* video : extensions)
+        if (extension == video)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -34,16 +34,14 @@ ChannelInput commandLineChannel(int channel, const std::string& source)
         input.kindName = "cubemap";
         input.source = source.substr(5);
         input.sampler = {TextureFilter::mipmap, TextureWrap::clamp, false};
-    } else if (source == "mic") {
-        input.kind = ChannelKind::mic;
-        input.kindName = "mic";
-        input.source.clear();
-        input.sampler = {TextureFilter::linear, TextureWrap::clamp, false};
-    } else if (endsWith(source, ".mp3") || endsWith(source, ".ogg")) {
-        input.kind = ChannelKind::music;
-        input.kindName = "music";
-        input.sampler = {TextureFilter::linear, TextureWrap::clamp, false};
-    } else if (endsWith(source, ".bin")) {
+    } else if (source == "webcam" || isVideoFile(source)) {
+        // As the web playgrounds give most of their video inputs.
+        input.kind = source == "webcam" ? ChannelKind::webcam : ChannelKind::video;
+        input.kindName = source == "webcam" ? "webcam" : "video";
+        if (input.kind == ChannelKind::webcam)
+            input.source.clear();
+        input.sampler = {TextureFilter::linear, TextureWrap::clamp, true};
+    } else if (lowerCaseExtension(source) == ".bin") {
         input.kind = ChannelKind::volume;
         input.kindName = "volume";
         input.sampler = {TextureFilter::linear, TextureWrap::repeat, false};

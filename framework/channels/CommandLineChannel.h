@@ -13,6 +13,9 @@ namespace tovrel {
 //   cube maps on the site are read);
 // - "mic": the default recording device, as the 512x2 texture of its sound (ProjectAudio);
 // - a PATH ending in ".mp3" or ".ogg" (any case): a music file, as that texture;
+// - "webcam": the default camera, linear, clamped, flipped;
+// - a PATH ending in ".mp4", ".m4v", ".mov", ".webm", ".mkv", ".ogv", ".avi" or ".wmv" (any
+//   case): a video, linear, clamped, flipped (as most video inputs on the site are read);
 // - a PATH ending in ".bin" (any case): a volume, linear, repeated;
 // - any other PATH: a 2D image, mipmapped, repeated, flipped so that its bottom row is row 0.
 // Anything finer goes through a project file. Strings only.

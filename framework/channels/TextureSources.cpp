@@ -79,7 +79,7 @@ bool locateTextureSource(const std::string& source, const TextureSources& source
     return true;
 }
 
-std::string missingMediaMessage(const TextureLocation& location, const std::string& reader, const char* noun)
+std::string searchedFolders(const TextureLocation& location)
 {
     std::string folders;
     for (std::size_t i = 0; i < location.folders.size(); ++i) {
@@ -87,8 +87,13 @@ std::string missingMediaMessage(const TextureLocation& location, const std::stri
             folders += i + 1 == location.folders.size() ? " and " : ", ";
         folders += "\"" + location.folders[i] + "\"";
     }
-    return std::string("Cannot find ") + noun + " \"" + location.name + "\" (" + reader + "): it is in none of " + folders +
-           ". Media files come from the site the project was exported from, which serves this one at its own "
+    return folders;
+}
+
+std::string missingMediaMessage(const TextureLocation& location, const std::string& reader, const char* noun)
+{
+    return std::string("Cannot find ") + noun + " \"" + location.name + "\" (" + reader + "): it is in none of " +
+           searchedFolders(location) + ". Media files come from the site the project was exported from, which serves this one at its own "
            "address as /media/a/" + location.name + " (https://www.shadertoy.com/media/a/" + location.name +
            "): save it into one of those folders.";
 }

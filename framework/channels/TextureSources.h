@@ -36,6 +36,9 @@ struct TextureLocation {
 bool locateTextureSource(const std::string& source, const TextureSources& sources, TextureLocation& location,
                          std::string& reason);
 
+// The media folders searched, for a message: ""a\", "b\" and "c\"".
+std::string searchedFolders(const TextureLocation& location);
+
 // That a media file is in none of the folders, for its reader ("Image, iChannel0"), and where
 // such files come from: "Cannot find texture "NAME" (Image, iChannel0): it is in none of "C:\a\",
 // "C:\b\" and "C:\c\". ..."

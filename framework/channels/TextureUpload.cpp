@@ -8,18 +8,6 @@
 #ifndef GL_MAX_CUBE_MAP_TEXTURE_SIZE
 #define GL_MAX_CUBE_MAP_TEXTURE_SIZE 0x851C
 #endif
-#ifndef GL_RED
-#define GL_RED 0x1903
-#endif
-#ifndef GL_RG
-#define GL_RG 0x8227
-#endif
-#ifndef GL_R8
-#define GL_R8 0x8229
-#endif
-#ifndef GL_RG8
-#define GL_RG8 0x822B
-#endif
 #ifndef GL_R32F
 #define GL_R32F 0x822E
 #endif
@@ -51,7 +39,9 @@ PixelFormat pixelFormatOf(const TextureData& data)
     return {bytes[index], formats[index], GL_UNSIGNED_BYTE};
 }
 
-void setSampler(GLenum target, const ChannelSampler& sampler, bool withDepth)
+} // namespace
+
+void applyChannelSampler(GLenum target, const ChannelSampler& sampler, bool withDepth)
 {
     GLint minify = GL_NEAREST;
     GLint magnify = GL_NEAREST;
@@ -70,6 +60,8 @@ void setSampler(GLenum target, const ChannelSampler& sampler, bool withDepth)
     if (withDepth)
         glTexParameteri(target, GL_TEXTURE_WRAP_R, wrap);
 }
+
+namespace {
 
 // Makes a texture object of `target` and binds it, with rows packed as TextureData keeps them.
 GLuint beginTexture(GLenum target)
@@ -91,7 +83,7 @@ bool finishTexture(GLenum target, GLuint name, const ChannelSampler& sampler, bo
     // differences draws what it draws there.
     if (sampler.filter == TextureFilter::mipmap)
         glGenerateMipmap(target);
-    setSampler(target, sampler, withDepth);
+    applyChannelSampler(target, sampler, withDepth);
     glBindTexture(target, 0);
     std::string error;
     if (!noGLError("uploading it", error)) {

@@ -36,6 +36,10 @@ bool uploadCubeMapTexture(const std::array<TextureData, 6>& faces, const Channel
 bool uploadVolumeTexture(const TextureData& volume, const ChannelSampler& sampler, ChannelTexture& texture,
                          std::string& reason);
 
+// Sets the filters and wraps of `sampler` on the texture bound to `target`; `withDepth` for a
+// cube map or a volume, which wrap in three directions.
+void applyChannelSampler(GLenum target, const ChannelSampler& sampler, bool withDepth);
+
 // Deletes the texture object and sets the name to 0; does nothing for 0.
 void releaseChannelTexture(ChannelTexture& texture);
 

@@ -44,6 +44,21 @@
 #ifndef GL_BGRA
 #define GL_BGRA 0x80E1
 #endif
+#ifndef GL_SHADING_LANGUAGE_VERSION
+#define GL_SHADING_LANGUAGE_VERSION 0x8B8C
+#endif
+#ifndef GL_RED
+#define GL_RED 0x1903
+#endif
+#ifndef GL_RG
+#define GL_RG 0x8227
+#endif
+#ifndef GL_R8
+#define GL_R8 0x8229
+#endif
+#ifndef GL_RG8
+#define GL_RG8 0x822B
+#endif
 #ifndef GL_SAMPLES
 #define GL_SAMPLES 0x80A9
 #endif
@@ -184,8 +199,10 @@ typedef std::ptrdiff_t GLintptr;
       (srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter))                            \
     X(void, glBindAttribLocation, (GLuint program, GLuint index, const GLchar* name), (program, index, name)) \
     X(void, glActiveTexture, (GLenum texture), (texture))                                                  \
-    X(void, glUniform3fv, (GLint location, GLsizei count, const GLfloat* value), (location, count, value)) \
     X(void, glUniform1fv, (GLint location, GLsizei count, const GLfloat* value), (location, count, value)) \
+    X(void, glUniform3fv, (GLint location, GLsizei count, const GLfloat* value), (location, count, value)) \
+    X(void, glUniformMatrix3fv, (GLint location, GLsizei count, GLboolean transpose, const GLfloat* value),       \
+      (location, count, transpose, value))                                                                       \
     X(void, glGenerateMipmap, (GLenum target), (target))                                                   \
     X(void, glFramebufferTexture2D,                                                                        \
       (GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level),                   \

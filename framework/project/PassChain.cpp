@@ -117,7 +117,6 @@ std::string PassChain::use(const ShaderProject& project, PassPrograms& programs,
 
     for (std::size_t i = 0; i < order.size(); ++i) {
         Pass& pass = passes[i];
-        bool readsSound = false;
         for (const ChannelInput& input : project.passes[order[i]].inputs) {
             Channel& channel = pass.channels[input.channel];
             // A sound's texture is sampled as it is made, whatever the input's sampler says.
@@ -126,7 +125,6 @@ std::string PassChain::use(const ShaderProject& project, PassPrograms& programs,
                 channel.reads = Channel::Reads::audio;
                 channel.texture = sound->texture;
                 channel.audio = sound;
-                readsSound = true;
                 continue;
             }
             // A loaded texture keeps the sampler of its load.
@@ -160,7 +158,7 @@ std::string PassChain::use(const ShaderProject& project, PassPrograms& programs,
              start = end + 1)
             unset += prefix + passUnset.substr(start, end + 1 - start);
         pass.channelResolution = glGetUniformLocation(program, "iChannelResolution");
-        pass.channelTime = readsSound ? glGetUniformLocation(program, "iChannelTime") : -1;
+        pass.channelTime = glGetUniformLocation(program, "iChannelTime");
         pass.cubeFace = glGetUniformLocation(program, cubeFaceUniform);
         glUseProgram(program);
         for (int c = 0; c < 4; ++c) {
@@ -393,14 +391,19 @@ void PassChain::setChannelResolution(const Pass& pass) const
     glUniform3fv(pass.channelResolution, 4, resolutions);
 }
 
+// A video's or a sound's play position; 0 for every other channel.
 void PassChain::setChannelTime(const Pass& pass) const
 {
     if (pass.channelTime == -1)
         return;
     GLfloat times[4] = {};
-    for (int c = 0; c < 4; ++c)
-        if (pass.channels[c].audio != nullptr)
-            times[c] = pass.channels[c].audio->time;
+    for (int c = 0; c < 4; ++c) {
+        const Channel& channel = pass.channels[c];
+        if (channel.reads == Channel::Reads::texture && channel.texture.playTime != nullptr)
+            times[c] = *channel.texture.playTime;
+        else if (channel.audio != nullptr)
+            times[c] = channel.audio->time;
+    }
     glUniform1fv(pass.channelTime, 4, times);
 }
 

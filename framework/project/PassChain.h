@@ -74,7 +74,7 @@ private:
         int output = -1;
         ShaderInputs::Locations inputs;
         GLint channelResolution = -1;
-        GLint channelTime = -1; // of a pass that reads a sound
+        GLint channelTime = -1; // a video's or a sound's play position
         GLint cubeFace = -1;
         Channel channels[4];
     };

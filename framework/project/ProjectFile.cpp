@@ -376,14 +376,16 @@ private:
             input.kind = ChannelKind::cubemap;
         } else if (k == "volume") {
             input.kind = ChannelKind::volume;
+        } else if (k == "video") {
+            input.kind = ChannelKind::video;
+        } else if (k == "webcam") {
+            input.kind = ChannelKind::webcam;
         } else if (k == "music") {
             input.kind = ChannelKind::music;
         } else if (k == "musicstream") {
             input.kind = ChannelKind::musicstream;
         } else if (k == "mic") {
             input.kind = ChannelKind::mic;
-        } else if (k == "video" || k == "webcam") {
-            input.kind = ChannelKind::unplayed;
         } else {
             throw ProjectFault(place, "unknown input kind " + inQuotes(k));
         }
@@ -395,7 +397,7 @@ private:
     void keepSoundInput(ChannelInput& input, const std::string& place)
     {
         if (input.kind == ChannelKind::texture || input.kind == ChannelKind::cubemap ||
-            input.kind == ChannelKind::volume || input.kind == ChannelKind::unplayed)
+            input.kind == ChannelKind::volume)
             return;
         add(place + ": " + input.kindName + " is not read by a sound pass; the channel reads as empty");
         input.kind = ChannelKind::none;
@@ -404,9 +406,7 @@ private:
 
     void warnAbout(const ChannelInput& input, const std::string& place)
     {
-        if (input.kind == ChannelKind::unplayed)
-            add(place + ": " + input.kindName + " is not played; the channel reads as empty");
-        else if (input.kind == ChannelKind::musicstream)
+        if (input.kind == ChannelKind::musicstream)
             add(place + ": musicstream is not played offline; the channel reads the playground's stand-in for a sound");
         else if (input.kind == ChannelKind::buffer && !outputs.bufferWritten[input.buffer])
             add(place + ": no pass writes " + bufferNames[input.buffer] + "; the channel reads a cleared buffer");

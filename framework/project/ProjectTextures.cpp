@@ -42,7 +42,8 @@ std::vector<ProjectTextures::Stamp> ProjectTextures::stampsOf(const std::vector<
     return stamps;
 }
 
-bool ProjectTextures::load(const ShaderProject& project, const TextureSources& textureSources, std::string& error)
+bool ProjectTextures::load(const ShaderProject& project, const TextureSources& textureSources, bool camera,
+                           std::string& error)
 {
     release();
     failed.clear();
@@ -101,7 +102,31 @@ bool ProjectTextures::load(const ShaderProject& project, const TextureSources& t
             inputs.push_back(input);
         }
     }
+
+    // Each video decodes on a thread of its own from its opening on.
+    for (std::size_t pass = 0; pass < project.passes.size(); ++pass) {
+        for (const ChannelInput& input : project.passes[pass].inputs) {
+            if (!isVideoInput(input.kind))
+                continue;
+            Video video;
+            video.pass = pass;
+            video.channel = input.channel;
+            video.playing.reset(new VideoChannel);
+            const std::string place = project.passes[pass].name + ", iChannel" + std::to_string(input.channel);
+            if (!video.playing->open(input, sources, limits, camera, place, error)) {
+                release();
+                return false;
+            }
+            videos.push_back(std::move(video));
+        }
+    }
     return true;
+}
+
+void ProjectTextures::showVideos(double seconds, bool wait)
+{
+    for (Video& video : videos)
+        video.playing->show(seconds, wait);
 }
 
 void ProjectTextures::release()
@@ -109,6 +134,9 @@ void ProjectTextures::release()
     for (Input& input : inputs)
         releaseChannelTexture(input.loaded.texture);
     inputs.clear();
+    for (Video& video : videos)
+        video.playing->release();
+    videos.clear();
 }
 
 const ChannelTexture* ProjectTextures::find(std::size_t pass, int channel) const
@@ -116,6 +144,10 @@ const ChannelTexture* ProjectTextures::find(std::size_t pass, int channel) const
     for (const Input& input : inputs) {
         if (input.pass == pass && input.input.channel == channel)
             return &input.loaded.texture;
+    }
+    for (const Video& video : videos) {
+        if (video.pass == pass && video.channel == channel)
+            return video.playing->texture();
     }
     return nullptr;
 }

@@ -86,8 +86,15 @@ std::vector<ChannelInput> inputsOf(const ProjectPass& pass, bool (*kindWanted)(C
     return inputs;
 }
 
+// The kinds of input that ProjectTextures loads: textures, cube maps, volumes, videos, the webcam.
+bool isLoadedWithTextures(ChannelKind kind)
+{
+    return isTextureInput(kind) || isVideoInput(kind);
+}
+
 // Whether the two projects read the same inputs of the kinds wanted on the same passes, so that
-// what was loaded for one serves the other: the texture, cube map and volume inputs, or the sounds.
+// what was loaded for one serves the other: the texture, cube map, volume, video and webcam
+// inputs, or the sounds.
 bool sameInputs(const ShaderProject& a, const ShaderProject& b, bool (*kindWanted)(ChannelKind))
 {
     if (a.passes.size() != b.passes.size() || a.folder != b.folder)
@@ -134,7 +141,8 @@ void ReloadingProgram::load(HWND titledWindow, bool watch)
     if (!last.read || !buildShaderPrograms(files, last.texts, current, failure))
         throw std::runtime_error(failure.message);
     std::string error;
-    if (!loaded->load(last.texts.project, sourcesOf(last.texts.project), error) ||
+    // Frames rendered to files, which watch nothing, never open the camera.
+    if (!loaded->load(last.texts.project, sourcesOf(last.texts.project), watching, error) ||
         !sounds->load(last.texts.project, sourcesOf(last.texts.project), microphoneAllowed, error))
         throw std::runtime_error(error);
     good = last.texts;
@@ -226,9 +234,9 @@ bool ReloadingProgram::reload(const std::vector<std::string>& saved)
     std::unique_ptr<ProjectTextures> textures;
     std::unique_ptr<ProjectAudio> audio;
     std::string error;
-    if (!sameInputs(attempt.texts.project, good.project, isTextureInput)) {
+    if (!sameInputs(attempt.texts.project, good.project, isLoadedWithTextures)) {
         textures.reset(new ProjectTextures);
-        if (!textures->load(attempt.texts.project, sourcesOf(attempt.texts.project), error)) {
+        if (!textures->load(attempt.texts.project, sourcesOf(attempt.texts.project), watching, error)) {
             failedTextureFiles = textures->failedFiles();
             textures->release();
         }

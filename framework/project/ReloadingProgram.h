@@ -66,6 +66,8 @@ public:
     const ShaderProject& project() const { return good.project; }
     PassPrograms& programs() { return current; }
     const ProjectTextures& textures() const { return *loaded; }
+    // The same, to show its videos a time each frame.
+    ProjectTextures& textures() { return *loaded; }
     // Its music, musicstream and mic inputs, loaded with the textures and again when they change.
     ProjectAudio& audio() { return *sounds; }
     // Whether a mic input may open the recording device (not while rendering to files); set

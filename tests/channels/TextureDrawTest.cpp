@@ -422,7 +422,7 @@ TEST_F(TextureDrawing, ProjectTexturesLoadEveryInputAndReportTheFirstFailure)
     }
     ProjectTextures textures;
     std::string error;
-    ASSERT_TRUE(textures.load(project, sources, error)) << error;
+    ASSERT_TRUE(textures.load(project, sources, true, error)) << error;
     for (int n = 0; n < 6; ++n) {
         const ChannelTexture* texture = textures.find(static_cast<std::size_t>(n / 4), n % 4);
         ASSERT_NE(texture, nullptr) << n;
@@ -432,7 +432,7 @@ TEST_F(TextureDrawing, ProjectTexturesLoadEveryInputAndReportTheFirstFailure)
 
     project.passes[1].inputs[0].source = "gone.png";
     write("p5.png", {1, 2, 3});
-    EXPECT_FALSE(textures.load(project, sources, error));
+    EXPECT_FALSE(textures.load(project, sources, true, error));
     EXPECT_EQ(error, "Cannot load texture \"" + folder.path("gone.png") + "\": it is not there.");
     EXPECT_EQ(textures.find(0, 0), nullptr);
 }

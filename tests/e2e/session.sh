@@ -130,6 +130,16 @@ new_run_folder() {
   run_dir=$(mktemp -d "$session_work/run.XXXX")
 }
 
+# image_project FILE CODE INPUT...: a project of one Image pass in FILE, with the inputs given as
+# JSON objects and CODE without double quotes or line breaks.
+image_project() {
+  local file=$1 code=$2 inputs
+  shift 2
+  inputs=$(IFS=,; echo "$*")
+  printf '{"ver": "0.1", "renderpass": [{"type": "image", "name": "Image", "outputs": [{"id": "4dfGRr", "channel": 0}], "inputs": [%s], "code": "%s"}]}\n' \
+    "$inputs" "$code" >"$file"
+}
+
 # render [VARIABLE=VALUE...] -- ARGUMENT...: runs Parvane.exe in run_dir to its end, keeping its
 # exit code in status, its standard output in $run_dir.out and its standard error in $run_dir.err.
 render() {
@@ -142,6 +152,14 @@ render() {
   status=0
   (cd "$run_dir" && exec env "${variables[@]}" wine "$PARVANE_EXE" "$@") >"$run_dir.out" 2>"$run_dir.err" </dev/null ||
     status=$?
+}
+
+# refused_with LINE: the render ended with exit code 1 and that line on the error stream, having
+# made no output folder.
+refused_with() {
+  [ "$status" = 1 ] || fail "exit code $status, expected 1: $(cat "$run_dir.err")"
+  grep -qxF -- "$1" "$run_dir.err" || fail "message: $(cat "$run_dir.err")"
+  [ ! -e "$run_dir/out" ] || fail "the output folder was made"
 }
 
 parvane_ended() {

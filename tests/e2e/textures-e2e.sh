@@ -54,15 +54,6 @@ texture_input() {
     "$1" "$1" "$2" "${3:-true}"
 }
 
-# image_project FILE CODE INPUT...: a project of one Image pass in FILE.
-image_project() {
-  local file=$1 code=$2 inputs
-  shift 2
-  inputs=$(IFS=,; echo "$*")
-  printf '{"ver": "0.1", "renderpass": [{"type": "image", "name": "Image", "outputs": [{"id": "4dfGRr", "channel": 0}], "inputs": [%s], "code": "%s"}]}\n' \
-    "$inputs" "$code" >"$file"
-}
-
 # Image shows the picture on channel 0 in its left half and on channel 1 in its right, texel for
 # pixel, when both report the picture's size.
 side_by_side="void mainImage(out vec4 O, in vec2 U) { ivec2 p = ivec2(U); bool sizes = iChannelResolution[0] == vec3(4.0, 2.0, 1.0) && iChannelResolution[1] == vec3(4.0, 2.0, 1.0); O = p.x < 4 ? texelFetch(iChannel0, p, 0) : texelFetch(iChannel1, p - ivec2(4, 0), 0); if (!sizes) O = $failed; }"

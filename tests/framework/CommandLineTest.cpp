@@ -335,6 +335,11 @@ TEST(CommandLineChannels, TakeTheSamplerOfTheirKind)
         {"noise.BIN", ChannelKind::volume, "noise.BIN", {TextureFilter::linear, TextureWrap::repeat, false}},
         {"keyboard", ChannelKind::keyboard, "", {TextureFilter::nearest, TextureWrap::clamp, false}},
         {"keyboard.png", ChannelKind::texture, "keyboard.png", {TextureFilter::mipmap, TextureWrap::repeat, true}},
+        {"films\\clip.MP4", ChannelKind::video, "films\\clip.MP4", {TextureFilter::linear, TextureWrap::clamp, true}},
+        {"clip.webm", ChannelKind::video, "clip.webm", {TextureFilter::linear, TextureWrap::clamp, true}},
+        {"webcam", ChannelKind::webcam, "", {TextureFilter::linear, TextureWrap::clamp, true}},
+        {"webcam.png", ChannelKind::texture, "webcam.png", {TextureFilter::mipmap, TextureWrap::repeat, true}},
+        {"clip.mp4\\still.png", ChannelKind::texture, "clip.mp4\\still.png", {TextureFilter::mipmap, TextureWrap::repeat, true}},
     };
     for (const auto& test : cases) {
         const ChannelInput input = commandLineChannel(2, test.source);

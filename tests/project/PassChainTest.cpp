@@ -176,11 +176,11 @@ TEST(PassChain, TargetsThatNoPassDrawsReadCleared)
     ChannelInput cube;
     cube.channel = 1;
     cube.kind = ChannelKind::cubeA;
-    ChannelInput video;
-    video.channel = 2;
-    video.kind = ChannelKind::unplayed;
+    ChannelInput mic;
+    mic.channel = 2;
+    mic.kind = ChannelKind::mic; // no sound inputs given to the chain: it reads as empty
     project.passes.back().inputs.push_back(cube);
-    project.passes.back().inputs.push_back(video);
+    project.passes.back().inputs.push_back(mic);
     Drawn drawn(project, 8, 4);
     drawn.draw(0);
     EXPECT_EQ(drawn.pixel(1, 1), "8 10 255");

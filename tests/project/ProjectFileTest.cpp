@@ -36,8 +36,10 @@ const char* kindWord(ChannelKind kind)
         return "musicstream";
     case ChannelKind::mic:
         return "mic";
-    case ChannelKind::unplayed:
-        return "unplayed";
+    case ChannelKind::video:
+        return "video";
+    case ChannelKind::webcam:
+        return "webcam";
     }
     return "?";
 }
@@ -220,12 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"shader.json: Image: channel 3: no pass writes Cube A; the channel reads a cleared cube map"}},
         InputCase{"CubemapTexture", cubePass, R"({"type": "cubemap", "channel": 0, "id": "XdX3Rn", "src": "/media/a/c.jpg"})",
                   "c0 cubemap id=XdX3Rn src=/media/a/c.jpg mipmap repeat flip", {}},
+        InputCase{"Video", "", R"({"type": "video", "channel": 2, "src": "/media/a/v.webm", "sampler": {"filter": "linear", "wrap": "clamp", "vflip": "true"}})",
+                  "c2 video id= src=/media/a/v.webm linear clamp flip", {}},
+        InputCase{"Webcam", "", R"({"ctype": "webcam", "channel": 1, "sampler": {"filter": "mipmap", "vflip": false}})",
+                  "c1 webcam id= src= mipmap repeat noflip", {}},
         // Kinds that are not played read as empty channels, each with a line.
-        InputCase{"Video", "", R"({"type": "video", "channel": 2, "src": "/media/a/v.webm"})",
-                  "c2 unplayed id= src=/media/a/v.webm mipmap repeat flip",
-                  {"shader.json: Image: channel 2: video is not played; the channel reads as empty"}},
-        InputCase{"Webcam", "", R"({"ctype": "webcam", "channel": 0})", "c0 unplayed id= src= mipmap repeat flip",
-                  {"shader.json: Image: channel 0: webcam is not played; the channel reads as empty"}},
         // Sounds: a music file, the microphone, and a stream read as the stand-in, with a line.
         InputCase{"Music", "", R"({"ctype": "music", "channel": 1, "src": "/media/a/t.mp3"})",
                   "c1 music id= src=/media/a/t.mp3 mipmap repeat flip", {}},
