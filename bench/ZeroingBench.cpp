@@ -11,7 +11,7 @@
 
 #include "BenchContext.h"
 #include "gl/Extensions.h"
-#include "project/ProjectFile.h"
+#include "project/ProjectLoad.h"
 #include "project/ShaderBuild.h"
 #include "shaders/GLSLProgram.h"
 #include "shaders/ShaderPrelude.h"

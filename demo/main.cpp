@@ -1,6 +1,7 @@
 #include "Demo.h"
 
 #include "base/ErrorStream.h"
+#include "base/ProgramArguments.h"
 #include "project/ProjectUnpack.h"
 
 #include <string>
@@ -9,7 +10,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     tovrel::CommandLine options;
     std::string error;
-    if (!tovrel::parseCommandLine(__argc, __argv, options, error)) {
+    tovrel::ProgramArguments arguments;
+    if (!tovrel::parseCommandLine(arguments.count(), arguments.values(), options, error)) {
         // The usage is long: the mistake stays in sight above a line that says where to find it.
         tovrel::writeErrorStream(error + "\nRun \"Parvane.exe --help\" for the usage.\n");
         return 2;

@@ -2,6 +2,8 @@
 
 #include "base/ErrorStream.h"
 #include "base/GdiplusHeaders.h"
+#include "base/ProgramArguments.h"
+#include "base/WideText.h"
 #include "gl/ContextRelease.h"
 
 #include <GL/gl.h>
@@ -28,7 +30,7 @@ void showFailure(const char* message, bool onErrorStream)
     if (onErrorStream)
         writeErrorStream(std::string(message) + "\n");
     else
-        MessageBoxA(nullptr, message, failureCaption, MB_ICONERROR);
+        MessageBoxW(nullptr, wideText(message).c_str(), wideText(failureCaption).c_str(), MB_ICONERROR);
 }
 
 } // namespace
@@ -174,7 +176,8 @@ int GL3Application::run()
         } else {
             try {
                 createGLContext();
-                init(__argc, __argv);
+                ProgramArguments arguments;
+                init(arguments.count(), arguments.values());
                 result = mainLoop();
                 shutdown();
                 releaseResources();

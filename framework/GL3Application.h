@@ -53,7 +53,7 @@ public:
     bool reportFailuresOnErrorStream;
 
 protected:
-    // Called once the rendering context is current, with the parsed command line.
+    // Called once the rendering context is current, with the command line's arguments in UTF-8.
     virtual void init(int argc, char** argv);
     // Draws one frame; the main loop swaps the buffers afterwards.
     virtual void render();

@@ -1,7 +1,7 @@
 #include "GL3Application.h"
 
-#include "base/FixedStep.h"
 #include "FrameTimer.h"
+#include "base/FixedStep.h"
 #include "input/Input.h"
 
 namespace tovrel {

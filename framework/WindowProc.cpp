@@ -1,5 +1,6 @@
 #include "GL3Application.h"
 
+#include "base/WideText.h"
 #include "input/Input.h"
 
 #include <shellapi.h>
@@ -8,17 +9,17 @@ namespace tovrel {
 
 namespace {
 
-// The paths of a drop, which ends with it.
+// The paths of a drop, in UTF-8, which ends with it.
 std::vector<std::string> takeDroppedFiles(HDROP drop)
 {
     std::vector<std::string> paths;
-    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        std::string path(DragQueryFileA(drop, i, nullptr, 0), '\0');
+        std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
         if (path.empty())
             continue;
-        DragQueryFileA(drop, i, &path[0], static_cast<UINT>(path.size() + 1));
-        paths.push_back(path);
+        DragQueryFileW(drop, i, &path[0], static_cast<UINT>(path.size() + 1));
+        paths.push_back(utf8Text(path));
     }
     DragFinish(drop);
     return paths;

@@ -2,6 +2,7 @@
 
 #include "audio/SampleSource.h"
 #include "base/SystemError.h"
+#include "base/WideText.h"
 
 #include <cstring>
 
@@ -40,8 +41,8 @@ bool WaveFile::create(const std::string& name, std::int64_t frames, std::string&
         error = "Cannot write \"" + path + "\": the sound is too long for a WAV file";
         return false;
     }
-    file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
+    file = CreateFileW(wideText(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         error = "Cannot write \"" + path + "\": " + systemErrorText(GetLastError());
         return false;

@@ -1,5 +1,7 @@
 #include "base/ErrorStream.h"
 
+#include "base/WideText.h"
+
 #include <windows.h>
 
 namespace tovrel {
@@ -23,8 +25,8 @@ HANDLE errorHandle()
         if (!usable(handle)) {
             handle = nullptr;
             if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-                const HANDLE console = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
-                                                   nullptr, OPEN_EXISTING, 0, nullptr);
+                const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
+                                                    nullptr, OPEN_EXISTING, 0, nullptr);
                 if (usable(console))
                     handle = console;
             }
@@ -33,18 +35,38 @@ HANDLE errorHandle()
     return handle;
 }
 
-bool writeAll(HANDLE handle, const std::string& text)
+// Writes `count` units from `data` through `write`, which may take fewer at a time.
+template <typename Unit, typename Write>
+bool writeInPieces(const Unit* data, std::size_t count, Write write)
 {
-    const char* data = text.data();
-    std::string::size_type left = text.size();
-    while (left > 0) {
+    while (count > 0) {
         DWORD written = 0;
-        if (!WriteFile(handle, data, static_cast<DWORD>(left), &written, nullptr) || written == 0)
+        if (!write(data, static_cast<DWORD>(count), written) || written == 0)
             return false;
         data += written;
-        left -= written;
+        count -= written;
     }
     return true;
+}
+
+// A console shows what it is given in its own code page, which holds few of the world's scripts:
+// it is given the text as UTF-16. A file or a pipe gets the UTF-8 bytes as they are.
+bool writeAll(HANDLE handle, const std::string& text)
+{
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode) == 0)
+        return writeInPieces(text.data(), text.size(), [handle](const char* data, DWORD count, DWORD& written) {
+            return WriteFile(handle, data, count, &written, nullptr) != 0;
+        });
+    const std::wstring wide = wideText(text);
+    return writeInPieces(wide.data(), wide.size(), [handle](const wchar_t* data, DWORD count, DWORD& written) {
+        return WriteConsoleW(handle, data, count, &written, nullptr) != 0;
+    });
+}
+
+void writeDebugOutput(const std::string& text)
+{
+    OutputDebugStringW(wideText(text).c_str());
 }
 
 } // namespace
@@ -53,7 +75,7 @@ void writeErrorStream(const std::string& text)
 {
     const HANDLE handle = errorHandle();
     if (handle == nullptr || !writeAll(handle, text))
-        OutputDebugStringA(text.c_str());
+        writeDebugOutput(text);
 }
 
 bool errorStreamIsConsole()
@@ -65,7 +87,7 @@ bool errorStreamIsConsole()
 
 void reportMessage(const std::string& text)
 {
-    OutputDebugStringA(text.c_str());
+    writeDebugOutput(text);
     const HANDLE handle = errorHandle();
     if (handle != nullptr)
         writeAll(handle, text);

@@ -16,6 +16,20 @@ bool isAbsolutePath(const std::string& path);
 bool isNetworkPath(const std::string& path);
 // "\\.\" names a device and "\\?\" passes a path to the system unchecked.
 bool isDevicePath(const std::string& path);
+// "\\?\" or "\\.\" written with backslashes: the system takes the rest as it is, so "/" is no
+// separator in it.
+bool isLiteralPath(const std::string& path);
+// The characters that part the folders of `path`: a backslash alone in a literal path, a
+// backslash or "/" otherwise.
+const char* pathSeparatorsOf(const std::string& path);
+
+// How much of `path` names where it starts: "C:\" or "C:", "\", "\\server\share\", "\\?\C:\" and
+// "\\?\UNC\server\share\" (and "\\.\" as "\\?\"); 0 for a relative path.
+std::string::size_type pathRootLength(const std::string& path);
+
+// The folder part of `path` with its separator ("shaders\" of "shaders\a.glsl"), or empty for a
+// bare name.
+std::string folderOf(const std::string& path);
 // The extension of the path's last part, from its dot, in lower case (".mp4"); empty when it has
 // none.
 std::string lowerCaseExtension(const std::string& path);
@@ -24,5 +38,8 @@ std::string lowerCaseExtension(const std::string& path);
 // C:\work is "C:\work\media"; ".." and "." taken out), without looking at the disk; the path as
 // it is when the system cannot resolve it.
 std::string fullPathName(const std::string& path);
+
+// Whether two path names are the same but for case, as the file system compares them.
+bool samePathName(const std::string& a, const std::string& b);
 
 } // namespace tovrel

@@ -1,5 +1,7 @@
 #include "base/WindowTitle.h"
 
+#include "base/WideText.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -105,9 +107,11 @@ void WindowTitle::refresh(HWND window)
         text += error_;
     else if (noticeShown_)
         text += notice_;
-    if (text.size() > maxLength)
-        text.resize(maxLength);
-    SetWindowTextA(window, text.c_str());
+    text.resize(utf8PrefixLength(text, maxLength));
+    // The window may be an ANSI window, whose procedure would take the text in the user's code
+    // page: the default procedure's wide form keeps every character of a file name.
+    const std::wstring wide = wideText(text);
+    DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 } // namespace tovrel

@@ -19,7 +19,7 @@ namespace tovrel {
 // inactive, when no frame refreshes it.
 class WindowTitle : public WaitSource {
 public:
-    // The longest title shown, in characters.
+    // The longest title shown, in bytes of UTF-8; a character is never cut in two.
     static const std::string::size_type maxLength = 200;
 
     explicit WindowTitle(const char* title);

@@ -9,9 +9,4 @@ namespace tovrel {
 // reason when one cannot be made (a file in the way, no permission, no such drive or share).
 bool createFolders(const std::string& path, std::string& error);
 
-// How much of `path` names where it starts, which is never made as a folder: "C:\" or "C:", "\",
-// "\\server\share\", "\\?\C:\" and "\\?\UNC\server\share\" (and "\\.\" as "\\?\"); 0 for a
-// relative path.
-std::string::size_type folderRootLength(const std::string& path);
-
 } // namespace tovrel

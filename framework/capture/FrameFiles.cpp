@@ -1,30 +1,31 @@
 #include "capture/FrameFiles.h"
 
 #include "base/SystemError.h"
+#include "base/WideText.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <cwchar>
 
 namespace tovrel {
 
 namespace {
 
-const char* const framePrefix = "frame-";
-const char* const frameSuffix = ".png";
+const wchar_t* const framePrefix = L"frame-";
+const wchar_t* const frameSuffix = L".png";
 
 // The search also matches on short 8.3 names, so that "frame-*.png" finds "frame-1.pngx" too: each
 // long name found is checked again.
-bool isFrameName(const std::string& name)
+bool isFrameName(const std::wstring& name)
 {
-    const std::size_t prefix = std::strlen(framePrefix);
-    const std::size_t suffix = std::strlen(frameSuffix);
-    return name.size() > prefix + suffix && CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, name.c_str(),
+    const std::size_t prefix = std::wcslen(framePrefix);
+    const std::size_t suffix = std::wcslen(frameSuffix);
+    return name.size() > prefix + suffix && CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, name.c_str(),
                                                            static_cast<int>(prefix), framePrefix,
                                                            static_cast<int>(prefix)) == CSTR_EQUAL &&
-           CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, name.c_str() + name.size() - suffix,
+           CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, name.c_str() + name.size() - suffix,
                           static_cast<int>(suffix), frameSuffix, static_cast<int>(suffix)) == CSTR_EQUAL;
 }
 
@@ -40,15 +41,16 @@ std::string frameFileName(const std::string& folder, int frame)
 std::vector<std::string> frameFilesIn(const std::string& folder)
 {
     std::vector<std::string> names;
-    WIN32_FIND_DATAA entry;
-    const HANDLE search =
-        FindFirstFileA((folder + "\\" + framePrefix + "*" + frameSuffix).c_str(), &entry);
+    WIN32_FIND_DATAW entry;
+    const std::wstring pattern = wideText(folder) + L"\\" + framePrefix + L"*" + frameSuffix;
+    const HANDLE search = FindFirstFileW(pattern.c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE)
         return names;
     do {
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && isFrameName(entry.cFileName))
-            names.push_back(entry.cFileName);
-    } while (FindNextFileA(search, &entry));
+        const std::wstring name = entry.cFileName;
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && isFrameName(name))
+            names.push_back(utf8Text(name));
+    } while (FindNextFileW(search, &entry));
     FindClose(search);
     std::sort(names.begin(), names.end());
     return names;
@@ -58,7 +60,7 @@ bool removeFrameFiles(const std::string& folder, std::string& error)
 {
     for (const std::string& name : frameFilesIn(folder)) {
         const std::string path = folder + "\\" + name;
-        if (!DeleteFileA(path.c_str())) {
+        if (!DeleteFileW(wideText(path).c_str())) {
             error = "Cannot remove \"" + path + "\": " + systemErrorText(GetLastError());
             return false;
         }

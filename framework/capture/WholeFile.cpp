@@ -1,6 +1,7 @@
 #include "capture/WholeFile.h"
 
 #include "base/SystemError.h"
+#include "base/WideText.h"
 
 #include <windows.h>
 
@@ -22,9 +23,9 @@ bool writeAll(HANDLE file, const std::vector<std::uint8_t>& bytes)
 }
 
 // Fills the temporary file; the reason for a failure is left in GetLastError.
-bool fill(const char* temporary, const std::vector<std::uint8_t>& bytes)
+bool fill(const std::wstring& temporary, const std::vector<std::uint8_t>& bytes)
 {
-    const HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     const bool written = writeAll(file, bytes);
@@ -46,11 +47,12 @@ std::string cannotWrite(const std::string& path, DWORD reason)
 bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error)
 {
     // A crash may leave the temporary file behind, but never a broken file under the real name.
-    const std::string temporary = path + ".partial";
-    if (fill(temporary.c_str(), bytes) && MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
+    const std::wstring target = wideText(path);
+    const std::wstring temporary = target + L".partial";
+    if (fill(temporary, bytes) && MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
         return true;
     const DWORD reason = GetLastError();
-    DeleteFileA(temporary.c_str());
+    DeleteFileW(temporary.c_str());
     error = cannotWrite(path, reason);
     return false;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/ShaderProject.h"
 #include "channels/ChannelTexture.h"
 #include "channels/TextureSources.h"
 #include "channels/TextureUpload.h"
-#include "base/ShaderProject.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "channels/ImageDecoder.h"
 
+#include "channels/ByteOrder.h"
+
 #include <windows.h>
 
 #include <objbase.h>
@@ -71,26 +73,6 @@ bool checkSize(UINT width, UINT height, int maxSide, std::string& reason)
         return false;
     }
     return true;
-}
-
-std::uint32_t bigEndian16(const std::uint8_t* bytes)
-{
-    return static_cast<std::uint32_t>(bytes[0]) << 8 | bytes[1];
-}
-
-std::uint32_t bigEndian32(const std::uint8_t* bytes)
-{
-    return bigEndian16(bytes) << 16 | bigEndian16(bytes + 2);
-}
-
-std::uint32_t littleEndian16(const std::uint8_t* bytes)
-{
-    return static_cast<std::uint32_t>(bytes[1]) << 8 | bytes[0];
-}
-
-std::uint32_t littleEndian32(const std::uint8_t* bytes)
-{
-    return littleEndian16(bytes + 2) << 16 | littleEndian16(bytes);
 }
 
 // The start of a JPEG frame (SOF0 to SOF15, which are not the table markers C4, C8 and CC).

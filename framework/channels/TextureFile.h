@@ -15,8 +15,9 @@ enum class TextureFileRead {
     tooLarge,   // larger than maxTextureBytes
 };
 
-// Reads a file whole. It is opened with full sharing, so that a painting program may write,
-// rename or delete it meanwhile. On any failure `bytes` is left empty.
+// Reads a file whole, as readWholeFile does: with full sharing, so that a painting program may
+// write, rename or delete it meanwhile, and waiting out a lock for about a second. On any failure
+// `bytes` is left empty.
 TextureFileRead readTextureFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 
 // The failure in words, to follow "it": "is not there", "is larger than 256 MiB", ...

@@ -1,5 +1,6 @@
 #include "channels/TextureUpload.h"
 
+#include "channels/SamplerFilter.h"
 #include "gl/GLErrors.h"
 
 #ifndef GL_MAX_3D_TEXTURE_SIZE
@@ -43,17 +44,9 @@ PixelFormat pixelFormatOf(const TextureData& data)
 
 void applyChannelSampler(GLenum target, const ChannelSampler& sampler, bool withDepth)
 {
-    GLint minify = GL_NEAREST;
-    GLint magnify = GL_NEAREST;
-    if (sampler.filter == TextureFilter::linear) {
-        minify = GL_LINEAR;
-        magnify = GL_LINEAR;
-    } else if (sampler.filter == TextureFilter::mipmap) {
-        minify = GL_LINEAR_MIPMAP_LINEAR;
-        magnify = GL_LINEAR;
-    }
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minify);
-    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magnify);
+    const SamplerFilter filter = samplerFilterOf(sampler.filter);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, filter.minify);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter.magnify);
     const GLint wrap = sampler.wrap == TextureWrap::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/ShaderProject.h"
 #include "channels/ChannelTexture.h"
 #include "channels/TextureData.h"
-#include "base/ShaderProject.h"
 
 #include <array>
 #include <string>

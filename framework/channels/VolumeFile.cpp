@@ -1,16 +1,12 @@
 #include "channels/VolumeFile.h"
 
+#include "channels/ByteOrder.h"
+
 namespace tovrel {
 
 namespace {
 
 const std::size_t headerSize = 20;
-
-std::uint32_t readUint32(const std::uint8_t* bytes)
-{
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
 
 } // namespace
 
@@ -21,11 +17,11 @@ bool parseVolume(const std::vector<std::uint8_t>& file, int maxSide, TextureData
         reason = "is not a volume: it does not begin with the signature \"BIN\"";
         return false;
     }
-    const std::uint32_t width = readUint32(&file[4]);
-    const std::uint32_t height = readUint32(&file[8]);
-    const std::uint32_t depth = readUint32(&file[12]);
+    const std::uint32_t width = littleEndian32(&file[4]);
+    const std::uint32_t height = littleEndian32(&file[8]);
+    const std::uint32_t depth = littleEndian32(&file[12]);
     const int channels = file[16];
-    const int format = file[18] | file[19] << 8;
+    const int format = static_cast<int>(littleEndian16(&file[18]));
     const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
 
     if (format != 0 && format != 10) {

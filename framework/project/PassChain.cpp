@@ -29,14 +29,6 @@ const float sampleRate = 44100.0f;
 
 const char* const channelNames[4] = {"iChannel0", "iChannel1", "iChannel2", "iChannel3"};
 
-void filterOf(TextureFilter filter, GLint& minFilter, GLint& magFilter)
-{
-    minFilter = filter == TextureFilter::nearest  ? GL_NEAREST
-                : filter == TextureFilter::linear ? GL_LINEAR
-                                                  : GL_LINEAR_MIPMAP_LINEAR;
-    magFilter = filter == TextureFilter::nearest ? GL_NEAREST : GL_LINEAR;
-}
-
 // The site filters cube maps across their faces: core from OpenGL 3.2, an extension before.
 void filterCubesSeamlessly()
 {
@@ -148,7 +140,7 @@ std::string PassChain::use(const ShaderProject& project, PassPrograms& programs,
             } else {
                 continue;
             }
-            filterOf(input.sampler.filter, channel.minFilter, channel.magFilter);
+            channel.filter = samplerFilterOf(input.sampler.filter);
         }
 
         const GLuint program = pass.program->handle();
@@ -358,8 +350,8 @@ void PassChain::bindChannels(const Pass& pass) const
         // The filter of a pass's output is the reader's: set on the texture for each reader
         // before it draws.
         if (channel.reads == Channel::Reads::buffer || channel.reads == Channel::Reads::cubeA) {
-            glTexParameteri(target, GL_TEXTURE_MIN_FILTER, channel.minFilter);
-            glTexParameteri(target, GL_TEXTURE_MAG_FILTER, channel.magFilter);
+            glTexParameteri(target, GL_TEXTURE_MIN_FILTER, channel.filter.minify);
+            glTexParameteri(target, GL_TEXTURE_MAG_FILTER, channel.filter.magnify);
         }
     }
     glActiveTexture(GL_TEXTURE0);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "channels/EmptyChannel.h"
+#include "channels/SamplerFilter.h"
 #include "project/ProjectAudio.h"
 #include "project/ProjectTextures.h"
 #include "gl/FullScreenQuad.h"
 #include "project/ImageCanvas.h"
 #include "project/PassTarget.h"
+#include "project/ProjectTextures.h"
 #include "project/ShaderBuild.h"
 #include "shaders/ShaderInputs.h"
 
@@ -65,8 +67,7 @@ private:
         int buffer = -1;
         ChannelTexture texture;             // for Reads::texture and Reads::audio
         const AudioChannel* audio = nullptr; // for Reads::audio: its time
-        GLint minFilter = GL_NEAREST;
-        GLint magFilter = GL_NEAREST;
+        SamplerFilter filter;
     };
     struct Pass {
         GLSLProgram* program = nullptr;

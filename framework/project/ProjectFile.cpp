@@ -1,7 +1,7 @@
 #include "ProjectFile.h"
 
+#include "base/ByteOrderMark.h"
 #include "base/PathNames.h"
-#include "shaders/ShaderSource.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,8 +16,6 @@ namespace tovrel {
 namespace {
 
 using Json = nlohmann::json;
-
-const char* const byteOrderMark = "\xEF\xBB\xBF";
 
 // Far deeper than any export (an input's sampler sits six levels down), and shallow enough that
 // nothing built from the text grows without bound.
@@ -46,12 +44,6 @@ struct ProjectFault : std::runtime_error {
 
 // Thrown by the parser's callback where the text opens one level too many.
 struct TooDeep {};
-
-void skipByteOrderMark(std::string& text)
-{
-    if (text.compare(0, 3, byteOrderMark) == 0)
-        text.erase(0, 3);
-}
 
 std::string inQuotes(const std::string& text)
 {
@@ -253,7 +245,7 @@ private:
             throw ProjectFault(pass.name, "gives no \"code\" and no \"file\"");
         if (code != nullptr) {
             pass.code = code->get<std::string>();
-            skipByteOrderMark(pass.code);
+            dropByteOrderMark(pass.code);
         } else {
             pass.file = file->get<std::string>();
             if (pass.file.empty())
@@ -426,7 +418,7 @@ private:
 // The text parsed, or a fault with the line and column of a syntax error.
 Json parseJson(const std::string& text)
 {
-    const std::size_t start = text.compare(0, 3, byteOrderMark) == 0 ? 3 : 0;
+    const std::size_t start = byteOrderMarkLength(text);
     const Json::parser_callback_t limitNesting = [](int depth, Json::parse_event_t event, Json&) {
         if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
             depth >= maxNesting)
@@ -453,14 +445,9 @@ Json parseJson(const std::string& text)
     }
 }
 
-std::string folderOf(const std::string& path)
-{
-    const std::string::size_type slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
+} // namespace
 
-// parseShaderProject with the fault alone, without the file's name in front.
-bool parseProject(const std::string& json, const std::string& path, ShaderProject& project, std::string& fault)
+bool parseShaderProjectText(const std::string& json, const std::string& path, ShaderProject& project, std::string& fault)
 {
     project = ShaderProject();
     project.path = path;
@@ -480,8 +467,6 @@ bool parseProject(const std::string& json, const std::string& path, ShaderProjec
     return false;
 }
 
-} // namespace
-
 bool isProjectPath(const std::string& path)
 {
     const std::string ending = ".json";
@@ -495,49 +480,10 @@ bool isProjectPath(const std::string& path)
 bool parseShaderProject(const std::string& json, const std::string& path, ShaderProject& project, std::string& error)
 {
     std::string fault;
-    if (parseProject(json, path, project, fault))
+    if (parseShaderProjectText(json, path, project, fault))
         return true;
     error = path + ": " + fault;
     return false;
-}
-
-bool loadShaderProject(const std::string& path, ShaderProject& project, ShaderBuildFailure& failure)
-{
-    project = ShaderProject();
-    std::string json;
-    const SourceRead read = readShaderSource(path, json, maxProjectFileSize);
-    if (read != SourceRead::ok) {
-        failure.file = path;
-        failure.reason = read == SourceRead::tooLarge ? "is larger than 16 MiB" : describeSourceRead(read);
-        failure.message = "Cannot load shader file \"" + path + "\"";
-        failure.message += read == SourceRead::missing ? "." : ": it " + failure.reason + ".";
-        return false;
-    }
-    std::string fault;
-    if (!parseProject(json, path, project, fault)) {
-        failure.file = path;
-        failure.message = path + ": " + fault;
-        failure.reason = fault;
-        return false;
-    }
-    for (ProjectPass& pass : project.passes) {
-        if (pass.path.empty())
-            continue;
-        if (!readShaderFile(pass.path, pass.code, failure))
-            return false;
-        skipByteOrderMark(pass.code);
-    }
-    return true;
-}
-
-std::vector<std::string> projectFiles(const ShaderProject& project)
-{
-    std::vector<std::string> files{project.path};
-    for (const ProjectPass& pass : project.passes) {
-        if (!pass.path.empty() && std::find(files.begin(), files.end(), pass.path) == files.end())
-            files.push_back(pass.path);
-    }
-    return files;
 }
 
 } // namespace tovrel

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/ShaderProject.h"
-#include "project/ShaderBuild.h"
 
 #include <string>
 #include <vector>
@@ -25,13 +24,8 @@ bool isProjectPath(const std::string& path);
 // with a one-line message that names the file and the place: "shader.json: Buffer A: channel 4 is
 // outside 0 to 3".
 bool parseShaderProject(const std::string& json, const std::string& path, ShaderProject& project, std::string& error);
-
-// Reads the project file and every pass file, then parses. False with the failure: a file that
-// cannot be read as readShaderFiles reports it; a project that does not parse with the message as
-// parseShaderProject gives it, the project as the file and the place and fault as the reason.
-bool loadShaderProject(const std::string& path, ShaderProject& project, ShaderBuildFailure& failure);
-
-// The files a project is read from, for watching: the project file, then every pass file once.
-std::vector<std::string> projectFiles(const ShaderProject& project);
+// As parseShaderProject, with the fault alone in `fault` ("Buffer A: channel 4 is outside 0 to 3"),
+// without the file's name in front.
+bool parseShaderProjectText(const std::string& json, const std::string& path, ShaderProject& project, std::string& fault);
 
 } // namespace tovrel

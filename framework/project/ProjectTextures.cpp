@@ -17,28 +17,11 @@ const unsigned maxDecodingThreads = 4;
 
 } // namespace
 
-bool ProjectTextures::Stamp::operator==(const Stamp& other) const
+std::vector<FileStamp> ProjectTextures::stampsOf(const std::vector<std::string>& files)
 {
-    return present == other.present && CompareFileTime(&written, &other.written) == 0 && size == other.size;
-}
-
-ProjectTextures::Stamp ProjectTextures::stampOf(const std::string& file)
-{
-    Stamp stamp;
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data)) {
-        stamp.present = true;
-        stamp.written = data.ftLastWriteTime;
-        stamp.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    }
-    return stamp;
-}
-
-std::vector<ProjectTextures::Stamp> ProjectTextures::stampsOf(const std::vector<std::string>& files)
-{
-    std::vector<Stamp> stamps;
+    std::vector<FileStamp> stamps;
     for (const std::string& file : files)
-        stamps.push_back(stampOf(file));
+        stamps.push_back(fileStampOf(file));
     return stamps;
 }
 
@@ -187,7 +170,7 @@ bool ProjectTextures::reload(std::string& error)
     error.clear();
     bool replaced = false;
     for (Input& input : inputs) {
-        const std::vector<Stamp> now = stampsOf(input.loaded.files);
+        const std::vector<FileStamp> now = stampsOf(input.loaded.files);
         if (now == input.stamps)
             continue;
         LoadedTexture loaded;

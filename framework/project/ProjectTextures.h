@@ -1,9 +1,8 @@
 #pragma once
 
+#include "base/FileStamp.h"
 #include "channels/ChannelTextureLoader.h"
 #include "project/VideoChannel.h"
-
-#include <windows.h>
 
 #include <memory>
 #include <string>
@@ -53,25 +52,16 @@ public:
     bool reload(std::string& error);
 
 private:
-    // A file's last write time and size, or that it is not there.
-    struct Stamp {
-        bool present = false;
-        FILETIME written = {};
-        ULONGLONG size = 0;
-        bool operator==(const Stamp& other) const;
-    };
-
     struct Input {
         std::size_t pass = 0;
         std::string passName;
         ChannelInput input;
         LoadedTexture loaded;
-        std::vector<Stamp> stamps; // of loaded.files
+        std::vector<FileStamp> stamps; // of loaded.files
     };
 
     static std::vector<std::string> filesOf(const ChannelInput& input, const TextureSources& sources);
-    static Stamp stampOf(const std::string& file);
-    static std::vector<Stamp> stampsOf(const std::vector<std::string>& files);
+    static std::vector<FileStamp> stampsOf(const std::vector<std::string>& files);
 
     struct Video {
         std::size_t pass = 0;

@@ -1,9 +1,11 @@
 #include "project/ProjectUnpack.h"
 
+#include "base/FileStamp.h"
 #include "base/PathNames.h"
 #include "capture/Folders.h"
 #include "capture/WholeFile.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectLoad.h"
 #include "shaders/ShaderSource.h"
 
 #include <windows.h>
@@ -58,7 +60,7 @@ std::string inFolder(const std::string& folder, const std::string& name)
 
 bool exists(const std::string& path)
 {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return fileStampOf(path).present;
 }
 
 // The renderpass array of any of the three forms, which the project's reader has taken already.
@@ -114,7 +116,7 @@ int unpackProject(const std::string& projectPath, const std::string& folder, boo
     }
     const std::string newProject = inFolder(folder, fileNameOf(projectPath));
 
-    if (lstrcmpiA(fullPathName(newProject).c_str(), fullPathName(projectPath).c_str()) == 0) {
+    if (samePathName(fullPathName(newProject), fullPathName(projectPath))) {
         error = "\"" + folder + "\" is the project's own folder: the project would replace itself; give another folder";
         return 2;
     }

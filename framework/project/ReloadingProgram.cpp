@@ -1,8 +1,8 @@
 #include "project/ReloadingProgram.h"
 
 #include "base/ErrorStream.h"
+#include "project/ProjectLoad.h"
 #include "shaders/ShaderLog.h"
-#include "project/ProjectFile.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "project/ShaderBuild.h"
-#include "shaders/ShaderWatcher.h"
 #include "base/WaitSource.h"
 #include "base/WindowTitle.h"
 #include "project/ProjectAudio.h"
 #include "project/ProjectTextures.h"
+#include "project/ShaderBuild.h"
+#include "shaders/ShaderWatcher.h"
 
 #include <functional>
 #include <memory>

@@ -1,10 +1,11 @@
 #include "project/ShaderBuild.h"
 
+#include "base/ByteOrderMark.h"
 #include "gl/Extensions.h"
+#include "project/ProjectLoad.h"
 #include "shaders/ShaderLog.h"
 #include "shaders/ShaderPrelude.h"
 #include "shaders/ShaderSource.h"
-#include "project/ProjectFile.h"
 
 #ifndef GL_SHADING_LANGUAGE_VERSION
 #define GL_SHADING_LANGUAGE_VERSION 0x8B8C

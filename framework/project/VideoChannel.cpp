@@ -2,6 +2,7 @@
 
 #include "base/ErrorStream.h"
 #include "base/PathNames.h"
+#include "base/WideText.h"
 
 #include <windows.h>
 
@@ -27,7 +28,7 @@ std::string mp4Instead(const std::string& source)
 enum class Presence { missing, notAFile, file };
 Presence presenceOf(const std::string& path)
 {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(wideText(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return Presence::missing;
     return attributes & FILE_ATTRIBUTE_DIRECTORY ? Presence::notAFile : Presence::file;

@@ -1,5 +1,6 @@
 #include "ShaderForm.h"
 
+#include "base/ByteOrderMark.h"
 #include "GLSLText.h"
 #include "PreprocessorLines.h"
 
@@ -9,8 +10,6 @@
 namespace tovrel {
 
 namespace {
-
-const char byteOrderMark[] = "\xEF\xBB\xBF";
 
 // Whether `code` holds the name `name` on its own, not as a part of a longer name.
 bool holdsName(const std::string& code, const std::string& name)
@@ -117,12 +116,6 @@ FragmentForm fragmentForm(const std::string& source)
 bool mayDiscard(const std::string& source)
 {
     return holdsName(withoutComments(source), "discard");
-}
-
-std::string withoutByteOrderMark(const std::string& source)
-{
-    const std::string::size_type length = sizeof byteOrderMark - 1;
-    return source.compare(0, length, byteOrderMark) == 0 ? source.substr(length) : source;
 }
 
 LeadingExtensions takeLeadingExtensions(const std::string& source)

@@ -3,7 +3,8 @@
 #include <string>
 
 // What a fragment shader is, read from its text: the playground form it is written in, its
-// #version line and the #extension lines that open it. Strings only.
+// #version line and the #extension lines that open it. Strings only. A leading byte order mark
+// (base/ByteOrderMark.h) is no part of the text.
 
 namespace tovrel {
 
@@ -32,10 +33,6 @@ struct Definition {
     const char* value;
 };
 extern const Definition webGL1Definitions[3];
-
-// `source` without a leading UTF-8 byte order mark, which editors on Windows write for "UTF-8 with
-// signature" and the driver takes for code; its lines keep their numbers.
-std::string withoutByteOrderMark(const std::string& source);
 
 // The #extension directives that open a shader: those before its first line of code (code that
 // the preprocessor is sure to skip does not count) and outside any #if. GLSL takes them only ahead

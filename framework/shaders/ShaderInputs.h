@@ -1,8 +1,8 @@
 #pragma once
 
+#include "PlaygroundMouse.h"
 #include "base/FrameRate.h"
 #include "base/ProgramClock.h"
-#include "PlaygroundMouse.h"
 #include "gl/GLFunctions.h"
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "ShaderPrelude.h"
 
 #include "ZeroInitialise.h"
+#include "base/ByteOrderMark.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,8 @@
 #include "ShaderWatcher.h"
 
+#include "base/PathNames.h"
+#include "base/WideText.h"
+
 #include <algorithm>
 
 namespace tovrel {
@@ -10,21 +13,16 @@ namespace {
 const DWORD watchedChanges = FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE;
 
 // The full path of the folder that holds a file, without a trailing separator except at a root.
-std::string folderOf(const std::string& file)
+std::string fullFolderOf(const std::string& file)
 {
-    std::string full(MAX_PATH, '\0');
-    char* name = nullptr;
-    DWORD length = GetFullPathNameA(file.c_str(), static_cast<DWORD>(full.size()), &full[0], &name);
-    if (length >= full.size()) {
-        full.assign(length, '\0');
-        length = GetFullPathNameA(file.c_str(), static_cast<DWORD>(full.size()), &full[0], &name);
-    }
-    if (length == 0 || length >= full.size() || name == nullptr)
+    const std::string full = fullPathName(file);
+    // A path that names no file, such as one ending in a separator, is watched as it is.
+    if (full.empty() || isPathSeparator(full.back()))
         return file;
-    full.resize(static_cast<std::size_t>(name - full.data()));
-    if (full.size() > 1 && (full.back() == '\\' || full.back() == '/') && full[full.size() - 2] != ':')
-        full.pop_back();
-    return full;
+    std::string folder = folderOf(full);
+    if (folder.size() > 1 && isPathSeparator(folder.back()) && folder[folder.size() - 2] != ':')
+        folder.pop_back();
+    return folder;
 }
 
 } // namespace
@@ -38,9 +36,9 @@ void ShaderWatcher::watch(const std::vector<std::string>& files)
 {
     stop();
     for (const std::string& file : files) {
-        const std::string path = folderOf(file);
+        const std::string path = fullFolderOf(file);
         std::size_t index = 0;
-        while (index < folders.size() && lstrcmpiA(folders[index].path.c_str(), path.c_str()) != 0)
+        while (index < folders.size() && !samePathName(folders[index].path, path))
             ++index;
         if (index == folders.size()) {
             Folder folder;
@@ -52,7 +50,7 @@ void ShaderWatcher::watch(const std::vector<std::string>& files)
         File watched;
         watched.path = file;
         watched.folder = index;
-        watched.state = stateOf(file);
+        watched.state = fileStampOf(file);
         watchedFiles.push_back(watched);
     }
     // The first poll looks at every folder.
@@ -121,7 +119,8 @@ void ShaderWatcher::noteChange(const std::string& path)
 bool ShaderWatcher::identify(const std::string& path, Identity& identity)
 {
     // Opening a folder needs backup semantics; full sharing leaves it free to be renamed or deleted.
-    const HANDLE handle = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    const std::wstring name = wideText(path);
+    const HANDLE handle = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
@@ -136,22 +135,9 @@ bool ShaderWatcher::identify(const std::string& path, Identity& identity)
     return known;
 }
 
-ShaderWatcher::FileState ShaderWatcher::stateOf(const std::string& path)
-{
-    // Read without opening the file, so that an editor's save never meets a handle of ours.
-    FileState state;
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) == 0)
-        return state;
-    state.present = true;
-    state.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    state.written = data.ftLastWriteTime;
-    return state;
-}
-
 bool ShaderWatcher::startWatching(Folder& folder)
 {
-    folder.notification = FindFirstChangeNotificationA(folder.path.c_str(), FALSE, watchedChanges);
+    folder.notification = FindFirstChangeNotificationW(wideText(folder.path).c_str(), FALSE, watchedChanges);
     if (folder.notification == INVALID_HANDLE_VALUE)
         return false;
     // Known after the notification is open, so that a folder replaced in between is told apart.
@@ -181,7 +167,7 @@ bool ShaderWatcher::filesChanged(std::size_t folder)
     for (File& file : watchedFiles) {
         if (file.folder != folder)
             continue;
-        const FileState state = stateOf(file.path);
+        const FileStamp state = fileStampOf(file.path);
         if (!(state == file.state)) {
             file.state = state;
             noteChange(file.path);

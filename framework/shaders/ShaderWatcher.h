@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/FileStamp.h"
+
 #include <windows.h>
 
 #include <string>
@@ -81,25 +83,13 @@ private:
         Identity identity;
     };
 
-    // What a save changes in a watched file, as the folder lists it.
-    struct FileState {
-        bool present = false;
-        ULONGLONG size = 0;
-        FILETIME written = {};
-        bool operator==(const FileState& other) const
-        {
-            return present == other.present && size == other.size && CompareFileTime(&written, &other.written) == 0;
-        }
-    };
-
     struct File {
         std::string path;
         std::size_t folder = 0;
-        FileState state;
+        FileStamp state;
     };
 
     static bool identify(const std::string& path, Identity& identity);
-    static FileState stateOf(const std::string& path);
     bool startWatching(Folder& folder);
     void letGo(Folder& folder);
     bool isStillThere(const Folder& folder) const;

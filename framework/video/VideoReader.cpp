@@ -1,5 +1,8 @@
 #include "video/VideoReader.h"
 
+#include "base/PathNames.h"
+#include "base/WideText.h"
+
 #include <windows.h>
 
 #include <mfapi.h>
@@ -27,15 +30,6 @@ std::string code(HRESULT result)
     char text[16];
     std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(result));
     return text;
-}
-
-std::wstring widened(const std::string& text)
-{
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(length, 1)), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], length);
-    wide.resize(wide.size() - 1);
-    return wide;
 }
 
 // The source reader converts to RGB32 or NV12 only with its video processor switched on.
@@ -89,11 +83,8 @@ bool VideoReader::openFile(const std::string& path, int maxSide, std::string& re
         reason = "cannot be played: Media Foundation is not available";
         return false;
     }
-    wchar_t full[MAX_PATH];
-    const std::wstring name = widened(path);
-    const DWORD length = GetFullPathNameW(name.c_str(), MAX_PATH, full, nullptr);
-    const HRESULT opened = MFCreateSourceReaderFromURL(length > 0 && length < MAX_PATH ? full : name.c_str(),
-                                                       readerAttributes().Get(), &reader);
+    const HRESULT opened =
+        MFCreateSourceReaderFromURL(wideText(fullPathName(path)).c_str(), readerAttributes().Get(), &reader);
     if (FAILED(opened)) {
         reason = "is not a video that Windows can play (" + code(opened) + ")";
         return false;

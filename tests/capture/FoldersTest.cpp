@@ -3,7 +3,10 @@
 
 #include "TestFolder.h"
 
+#include "base/PathNames.h"
 #include "capture/Folders.h"
+#include "capture/FrameFiles.h"
+#include "capture/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +28,7 @@ class FolderRoot : public testing::TestWithParam<RootCase> {};
 TEST_P(FolderRoot, IsTheDriveShareOrRootThatIsNeverMade)
 {
     const std::string path = GetParam().path;
-    EXPECT_EQ(path.substr(0, folderRootLength(path)), GetParam().root);
+    EXPECT_EQ(path.substr(0, pathRootLength(path)), GetParam().root);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FolderRoot,
@@ -59,6 +62,22 @@ TEST(CreateFolders, TakesAnExistingLongPathFolderAndMakesMissingOnesBelowIt)
     EXPECT_TRUE(createFolders(longPath(folder, "there\\a\\b"), error)) << error;
     const DWORD attributes = GetFileAttributesA(folder.path("there\\a\\b").c_str());
     EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+}
+
+// Output folders named in other scripts are made, written into and listed under their own names:
+// "出力\\кадры" (Chinese, then Cyrillic).
+TEST(CreateFolders, MakesAndFillsFoldersNamedInOtherScripts)
+{
+    const TestFolder folder;
+    const std::string top = "\xE5\x87\xBA\xE5\x8A\x9B";
+    const std::string output = folder.path(top + "\\\xD0\xBA\xD0\xB0\xD0\xB4\xD1\x80\xD1\x8B");
+    std::string error;
+    ASSERT_TRUE(createFolders(output, error)) << error;
+    EXPECT_EQ(folder.names(), std::vector<std::string>{top});
+    ASSERT_TRUE(writeWholeFile(frameFileName(output, 0), {1, 2, 3}, error)) << error;
+    EXPECT_EQ(frameFilesIn(output), std::vector<std::string>{"frame-00000.png"});
+    EXPECT_TRUE(removeFrameFiles(output, error)) << error;
+    EXPECT_TRUE(frameFilesIn(output).empty());
 }
 
 TEST(CreateFolders, NamesTheFolderOnAShareThatIsNotThere)

@@ -3,31 +3,33 @@
 #include <gtest/gtest.h>
 
 #include "base/GdiplusHeaders.h"
+#include "base/WideText.h"
 
 #include <algorithm>
 
 namespace {
 
-void removeTree(const std::string& folder)
+// Names are UTF-8, as the framework's are, so that a test may make files named in any script.
+void removeTree(const std::wstring& folder)
 {
-    WIN32_FIND_DATAA entry;
-    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            const std::string name = entry.cFileName;
-            if (name == "." || name == "..")
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..")
                 continue;
-            const std::string path = folder + "\\" + name;
+            const std::wstring path = folder + L"\\" + name;
             if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
                 removeTree(path);
             } else {
-                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(path.c_str());
+                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(path.c_str());
             }
-        } while (FindNextFileA(search, &entry));
+        } while (FindNextFileW(search, &entry));
         FindClose(search);
     }
-    RemoveDirectoryA(folder.c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 } // namespace
@@ -37,27 +39,27 @@ TestFolder::TestFolder()
     const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
     folder = std::string(test.test_suite_name()) + "." + test.name() + ".files";
     std::replace(folder.begin(), folder.end(), '/', '_');
-    removeTree(folder);
-    CreateDirectoryA(folder.c_str(), nullptr);
+    removeTree(tovrel::wideText(folder));
+    CreateDirectoryW(tovrel::wideText(folder).c_str(), nullptr);
 }
 
 TestFolder::~TestFolder()
 {
-    removeTree(folder);
+    removeTree(tovrel::wideText(folder));
 }
 
 std::vector<std::string> TestFolder::names() const
 {
     std::vector<std::string> found;
-    WIN32_FIND_DATAA entry;
-    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW(tovrel::wideText(folder + "\\*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE)
         return found;
     do {
-        const std::string name = entry.cFileName;
+        const std::string name = tovrel::utf8Text(entry.cFileName);
         if (name != "." && name != "..")
             found.push_back(name);
-    } while (FindNextFileA(search, &entry));
+    } while (FindNextFileW(search, &entry));
     FindClose(search);
     std::sort(found.begin(), found.end());
     return found;

@@ -19,7 +19,7 @@ public:
 
     // `name` inside the folder.
     std::string path(const std::string& name) const { return folder + "\\" + name; }
-    // The names of what the folder holds, sorted.
+    // The names of what the folder holds, in UTF-8, sorted.
     std::vector<std::string> names() const;
 
 private:

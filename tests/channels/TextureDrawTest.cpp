@@ -10,8 +10,8 @@
 #include "base/PathNames.h"
 #include "channels/ChannelTextureLoader.h"
 #include "channels/NoiseTextures.h"
-#include "project/ProjectTextures.h"
 #include "gl/Framebuffer.h"
+#include "project/ProjectTextures.h"
 #include "shaders/GLSLProgram.h"
 
 #include <gtest/gtest.h>

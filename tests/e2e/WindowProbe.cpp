@@ -3,7 +3,7 @@
 // or a client rectangle.
 //
 //   WindowProbe client     the main window's client area in screen coordinates: left top width height
-//   WindowProbe box        the failure box's text; then presses its OK button
+//   WindowProbe box        the failure box's text in UTF-8; then presses its OK button
 //   WindowProbe box-rect   the failure box's rectangle, frame included: left top width height
 //   WindowProbe frame      "sizable" or "fixed", and "maximisable" or not, as the window's style has it
 //   WindowProbe maximise   asks the main window to maximise, as its maximise box does
@@ -20,6 +20,7 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <cstring>
@@ -91,14 +92,12 @@ HWND mainWindow()
 }
 
 // The DROPFILES block of `paths`, wide, each ended by a NUL and the list by another.
-std::vector<char> dropBlock(int count, char** paths)
+std::vector<char> dropBlock(const std::vector<std::wstring>& paths)
 {
     std::wstring names;
-    for (int i = 0; i < count; ++i) {
-        const int length = MultiByteToWideChar(CP_UTF8, 0, paths[i], -1, nullptr, 0);
-        std::wstring name(static_cast<std::size_t>(length), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, paths[i], -1, &name[0], length);
-        names += name; // with its NUL
+    for (const std::wstring& path : paths) {
+        names += path;
+        names.push_back(L'\0');
     }
     names.push_back(L'\0');
     DROPFILES header = {};
@@ -110,7 +109,20 @@ std::vector<char> dropBlock(int count, char** paths)
     return block;
 }
 
-int drop(int count, char** paths)
+// The arguments after the first two, from the wide command line, so that a name in any script
+// is dropped as it is written.
+std::vector<std::wstring> pathArguments()
+{
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::wstring> paths;
+    for (int i = 2; i < count; ++i)
+        paths.push_back(arguments[i]);
+    LocalFree(arguments);
+    return paths;
+}
+
+int drop()
 {
     const HWND window = mainWindow();
     if (window == nullptr)
@@ -120,7 +132,7 @@ int drop(int count, char** paths)
     const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
     if (process == nullptr)
         return 1;
-    const std::vector<char> block = dropBlock(count, paths);
+    const std::vector<char> block = dropBlock(pathArguments());
     void* remote = VirtualAllocEx(process, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     const bool written = remote != nullptr && WriteProcessMemory(process, remote, block.data(), block.size(), nullptr);
     CloseHandle(process);
@@ -135,7 +147,7 @@ int main(int argc, char** argv)
 {
     const char* command = argc >= 2 ? argv[1] : "";
     if (std::strcmp(command, "drop") == 0 && argc > 2)
-        return drop(argc - 2, argv + 2);
+        return drop();
     if (std::strcmp(command, "frame") == 0 || std::strcmp(command, "maximise") == 0 ||
         std::strcmp(command, "state") == 0) {
         const HWND window = mainWindow();
@@ -175,10 +187,13 @@ int main(int argc, char** argv)
             GetWindowRect(box, &rect);
             printRect(rect);
         } else {
-            // The text of a message box is its static control 0xFFFF.
-            char text[8192] = {};
-            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-            write(GetStdHandle(STD_OUTPUT_HANDLE), text);
+            // The text of a message box is its static control 0xFFFF; it is written as UTF-8, so
+            // that a file name in any script reads as the program wrote it.
+            wchar_t text[8192] = {};
+            GetDlgItemTextW(box, 0xFFFF, text, 8192);
+            char utf8[4 * 8192] = {};
+            WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+            write(GetStdHandle(STD_OUTPUT_HANDLE), utf8);
             PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         }
     } else {

@@ -11,19 +11,6 @@ screen_area="0 0 1280 720"
 vertex_file='Content\Shaders\Parvane.vert'
 fragment_file='Content\Shaders\Parvane.frag'
 
-# expect_box TEXT: the failure box shows exactly TEXT; it is closed, and the program ends with 1.
-expect_box() {
-  wait_until 20 "box \"GL3Application Unhandled Exception\"" probe box-rect >/dev/null
-  local text
-  text=$(probe box; echo .)
-  text=${text%.}
-  [ "$text" = "$1" ] || fail "box text:
-$text
-expected:
-$1"
-  expect_exit_code 1
-}
-
 # The window is shown centred at half the screen with the picture over all of it, and closing it
 # as a user does (Alt+F4, which the window manager turns into a close request) ends the program
 # with exit code 0.

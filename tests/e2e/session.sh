@@ -170,6 +170,19 @@ probe() {
   wine "$PARVANE_E2E_HELPERS/WindowProbe.exe" "$@" 2>/dev/null
 }
 
+# expect_box TEXT: the failure box shows exactly TEXT; it is closed, and the program ends with 1.
+expect_box() {
+  wait_until 20 "box \"GL3Application Unhandled Exception\"" probe box-rect >/dev/null
+  local text
+  text=$(probe box; echo .)
+  text=${text%.}
+  [ "$text" = "$1" ] || fail "box text:
+$text
+expected:
+$1"
+  expect_exit_code 1
+}
+
 # Waits until the program shows its main window, shows a failure box in its place, or has ended,
 # and says which in started: window, box or ended.
 wait_for_start() {

@@ -217,18 +217,6 @@ case_load_failures() {
   expect_box 'Cannot load shader file "big.frag": it is larger than 4 MiB.'
 }
 
-# expect_box TEXT: the failure box shows exactly TEXT; it is closed, and the program ends with 1.
-expect_box() {
-  wait_until 20 "box \"GL3Application Unhandled Exception\"" probe box-rect >/dev/null
-  local text
-  text=$(probe box)
-  [ "$text" = "$1" ] || fail "box text:
-$text
-expected:
-$1"
-  expect_exit_code 1
-}
-
 # run_command ARGUMENT...: runs Parvane.exe with the arguments, keeping its exit code and its
 # standard error.
 run_command() {

@@ -254,11 +254,7 @@ case_failure_box() {
   new_run_folder
   image_project "$run_dir/gone.json" "$first_texel" "$(texture_input 0 gone.png)"
   parvane_start "$run_dir" -- gone.json
-  wait_until 20 "box \"GL3Application Unhandled Exception\"" probe box-rect >/dev/null
-  local text
-  text=$(probe box)
-  [ "$text" = 'Cannot load texture "gone.png": it is not there.' ] || fail "box text: $text"
-  expect_exit_code 1
+  expect_box 'Cannot load texture "gone.png": it is not there.'
 }
 
 # A texture file saved while the program runs (in a folder of its own, beside the project) is

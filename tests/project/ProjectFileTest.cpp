@@ -1,4 +1,5 @@
 #include "project/ProjectFile.h"
+#include "project/ProjectLoad.h"
 #include "shaders/ShaderSource.h"
 
 #include "TestFolder.h"
