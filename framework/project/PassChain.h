@@ -3,7 +3,6 @@
 #include "channels/EmptyChannel.h"
 #include "channels/SamplerFilter.h"
 #include "project/ProjectAudio.h"
-#include "project/ProjectTextures.h"
 #include "gl/FullScreenQuad.h"
 #include "project/ImageCanvas.h"
 #include "project/PassTarget.h"
