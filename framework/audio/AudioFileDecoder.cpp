@@ -2,6 +2,7 @@
 
 #include "audio/Mp3Decoder.h"
 #include "audio/VorbisDecoder.h"
+#include "base/WideText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,7 +19,7 @@ const std::size_t headBytes = 256 * 1024;
 
 std::unique_ptr<AudioFileDecoder> AudioFileDecoder::open(const std::string& path, std::string& reason)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = _wfopen(wideText(path).c_str(), L"rb");
     if (file == nullptr) {
         reason = "cannot be read";
         return nullptr;

@@ -1,6 +1,7 @@
 #include "project/ProjectAudio.h"
 
 #include "base/ErrorStream.h"
+#include "base/FileRead.h"
 #include "audio/AudioStandIn.h"
 #include "audio/MusicSource.h"
 
@@ -17,22 +18,12 @@ std::string cannotPlay(const std::string& file, const std::string& reason)
     return "Cannot load music \"" + file + "\": it " + reason + ".";
 }
 
-enum class Found { file, missing, notAFile };
-
-Found look(const std::string& path)
-{
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return Found::missing;
-    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0 ? Found::notAFile : Found::file;
-}
-
 // The first candidate that is there; empty when none is. A candidate that is there but is no file
 // is the one found, so that the message says what it is.
 std::string firstFound(const std::vector<std::string>& candidates)
 {
     for (const std::string& candidate : candidates)
-        if (look(candidate) != Found::missing)
+        if (presenceOf(candidate) != Presence::missing)
             return candidate;
     return std::string();
 }
@@ -95,7 +86,7 @@ bool ProjectAudio::openSource(const ChannelInput& input, const std::string& read
         error = cannotPlay(location.candidates.back(), "is not there");
         return false;
     }
-    if (look(path) == Found::notAFile) {
+    if (presenceOf(path) == Presence::notAFile) {
         error = cannotPlay(path, "is not a file");
         return false;
     }
