@@ -126,14 +126,17 @@ void Demo::init(int, char**)
     // The passes follow the programs and textures, at start-up and after every save that loads.
     mixer.add(sound.source());
     shaders.onProgramChanged = [this, watch](const ShaderProject& project, PassPrograms& programs) {
-        const std::string unset = passes.use(project, programs, shaders.textures());
+        const std::string unset = passes.use(project, programs, shaders.textures(), &shaders.audio());
         shaderReadsKeyboard = passes.readsKeyboard();
         // The device is opened for the first project that sounds, and kept.
         sound.use(project, programs, shaders.textures());
-        if (watch && sound.playing())
+        playMusic();
+        if (watch && (sound.playing() || !music.empty()))
             audio.start();
         return unset;
     };
+    // Frames rendered to files are the same on every run: no recording device.
+    shaders.allowMicrophone(!options.rendering());
     shaders.load(hWnd, watch);
 
     // Answered also while the window is inactive: saved shaders, screenshots written on other
@@ -146,6 +149,18 @@ void Demo::init(int, char**)
         waitSources.add(title);
         waitSource = &waitSources;
     }
+}
+
+void Demo::playMusic()
+{
+    const std::vector<std::shared_ptr<SampleSource>>& tracks = shaders.audio().music();
+    if (tracks == music)
+        return;
+    for (const std::shared_ptr<SampleSource>& track : music)
+        mixer.remove(track);
+    music = tracks;
+    for (const std::shared_ptr<SampleSource>& track : music)
+        mixer.add(track);
 }
 
 void Demo::followProgramTime()
@@ -167,8 +182,8 @@ void Demo::render()
 {
     // The sound pass's next rows, in a twenty-fifth of the frame's time, before the frame.
     followProgramTime();
-    sound.renderAhead(std::llround(static_cast<double>(inputs.clock().time()) * audioSampleRate),
-                      0.04 * averageFrameTime);
+    const std::int64_t heard = std::llround(static_cast<double>(inputs.clock().time()) * audioSampleRate);
+    sound.renderAhead(heard, 0.04 * averageFrameTime);
 
     // The client size changes with full screen: the passes follow it every frame.
     std::string error;
@@ -177,6 +192,7 @@ void Demo::render()
     keyboardTexture.upload();
     const ShaderInputValues& values = inputs.nextLiveFrame(windowWidth, windowHeight, averageFrameTime, passes.wantsDate());
     shaders.textures().showVideos(values.time, false);
+    shaders.audio().update(heard, values.time, false);
     passes.draw(values);
     keyboardTexture.frameDrawn();
 
@@ -240,12 +256,18 @@ int Demo::mainLoop()
         writeErrorStream(error + "\n");
         return 1;
     }
-    // Frame n shows each video's picture for n steps of the rate, whatever the decoding takes.
+    // Frame n shows each video's picture for n steps of the rate, whatever the decoding takes, and
+    // hears the sample of program time n x D/N, exactly.
     const FrameRate rate = options.renderRate;
+    const auto sampleOf = [&](int n) {
+        return (2 * static_cast<std::int64_t>(n) * rate.seconds * audioSampleRate + rate.frames) / (2 * rate.frames);
+    };
     return renderToFiles(
         job,
         [&](int n) {
-            shaders.textures().showVideos(static_cast<double>(n) * rate.seconds / rate.frames, true);
+            const double time = static_cast<double>(n) * rate.seconds / rate.frames;
+            shaders.textures().showVideos(time, true);
+            shaders.audio().update(sampleOf(n), time, true);
             passes.draw(inputs.nextOffscreenFrame(n, job.width, job.height));
         },
         writeErrorStream);
@@ -262,8 +284,10 @@ int Demo::renderSound()
         writeErrorStream(error + "\n");
         return 2;
     }
-    if (!sound.playing())
+    if (!sound.playing() && music.empty())
         writeErrorStream("Sound: there is no sound pass; \"" + options.soundFile + "\" holds silence\n");
+    // Music as it is decoded: the whole span first, so that every run writes the same file.
+    shaders.audio().waitForDecoding(frames);
     if (!sound.renderSpan(frames, error) || !mixToFile(mixer, frames, file, error)) {
         writeErrorStream(error + "\n");
         return 1;

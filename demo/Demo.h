@@ -57,6 +57,8 @@ private:
     void drawStatus();
     // Tells the audio output where program time stands and whether it runs.
     void followProgramTime();
+    // Puts the project's music tracks in the mix in place of those before.
+    void playMusic();
     int renderSound();
 
     const tovrel::CommandLine options;
@@ -74,6 +76,7 @@ private:
     tovrel::FrameRateMeter frameRate;
     tovrel::SoundPass sound;
     tovrel::Mixer mixer;
+    std::vector<std::shared_ptr<tovrel::SampleSource>> music; // in the mixer
     tovrel::AudioOutput audio;
     bool muted;
 };

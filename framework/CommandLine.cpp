@@ -209,7 +209,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
                 error = std::string(argument) + " is given twice";
                 return false;
             } else if (*given == '\0') {
-                error = std::string(argument) + " needs a file, \"cube:FILE\" or \"keyboard\"";
+                error = std::string(argument) + " needs a file, \"cube:FILE\", \"keyboard\" or \"mic\"";
                 return false;
             } else {
                 result.channels[channel] = given;
@@ -387,7 +387,9 @@ Options:
                           beside it; mipmapped, clamped, unflipped), a .bin file for a volume
                           (linear, repeated), keyboard, a video file (.mp4, .m4v, .mov,
                           .webm, .mkv, .ogv, .avi, .wmv; linear, clamped, flipped; looping,
-                          silent), or webcam (the default camera; never with --render)
+                          silent), webcam (the default camera; never with --render), a .mp3 or
+                          .ogg file for music (the 512x2 texture of its spectrum and waveform,
+                          heard looping), or mic (the recording device, as that texture)
   --window WIDTHxHEIGHT   the window's client size at start (with a shader or project)
   --pause-inactive        stand still while the window is inactive, as the program's own
                           shaders do (a shader or project of yours goes on drawing beside

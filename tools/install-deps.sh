@@ -2,11 +2,12 @@
 # Installs what building and running Parvane on Debian needs: the MinGW-w64 i686 cross compiler,
 # 32-bit Wine with Mesa's software OpenGL driver, a virtual X display with a window manager,
 # xdotool and imagemagick for driving and photographing windows, GoogleTest's sources, the
-# nlohmann/json header for reading project files, stb_easy_font for the status overlay, ffmpeg for
-# the tests that make a video, the host's C++ compiler with the stb headers for
-# tools/make-blue-noise.sh, ALSA for Wine's sound (captured into a file by the sound tests),
-# Python for reading those files, and GStreamer's i386 plugins, through which Wine's Media
-# Foundation decodes video (VP8 .webm from base and good; H.264 .mp4 through libav).
+# nlohmann/json header for reading project files, stb_easy_font for the status overlay and
+# stb_vorbis for Ogg Vorbis music, ffmpeg for the tests that make a video or a sound track, the
+# host's C++ compiler with the stb headers for tools/make-blue-noise.sh, ALSA for Wine's sound
+# (captured into a file by the sound tests), Python for reading those files, and GStreamer's i386
+# plugins, through which Wine's Media Foundation decodes video (VP8 .webm from base and good;
+# H.264 .mp4 through libav).
 # Quiet and idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 

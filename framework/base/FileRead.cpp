@@ -132,4 +132,12 @@ FileRead readWholeFile(const std::string& path, std::uint64_t maxSize, std::vect
     return readWhole(path, maxSize, bytes);
 }
 
+Presence presenceOf(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(wideText(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return Presence::missing;
+    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0 ? Presence::notAFile : Presence::file;
+}
+
 } // namespace tovrel

@@ -25,4 +25,9 @@ enum class FileRead {
 FileRead readWholeFile(const std::string& path, std::uint64_t maxSize, std::string& bytes);
 FileRead readWholeFile(const std::string& path, std::uint64_t maxSize, std::vector<std::uint8_t>& bytes);
 
+// Whether something is there by that name, and if so whether it is a file (not a folder or a
+// device), for media looked for in several places.
+enum class Presence { missing, notAFile, file };
+Presence presenceOf(const std::string& path);
+
 } // namespace tovrel

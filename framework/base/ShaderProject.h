@@ -25,9 +25,11 @@ enum class ChannelKind {
     texture,  // a 2D image, by `source`
     cubemap,  // a cube map of six images, by `source` (its first face)
     volume,   // a .bin volume, by `source`
+    music,    // a sound file, by `source`, as the 512x2 texture of its spectrum and waveform
+    musicstream, // a stream from the web: the playgrounds' stand-in for a sound, as that texture
+    mic,      // the default recording device, as that texture
     video,    // a video file, by `source`, played silently in loops
     webcam,   // the default camera
-    unplayed, // music, musicstream, mic: read as an empty channel
 };
 
 enum class TextureFilter { nearest, linear, mipmap };
@@ -69,7 +71,7 @@ struct ShaderProject {
     std::string path;                // the project file as given
     std::string folder;              // its folder, where relative files are found ("" or "dir\")
     std::vector<ProjectPass> passes; // in the order of the renderpass array
-    std::vector<std::string> warnings; // a line each: an unplayed input, a buffer no pass writes, ...
+    std::vector<std::string> warnings; // a line each: a stream not played, a buffer no pass writes, ...
 };
 
 // Equal when everything above is: a project read again after a save that changed nothing.

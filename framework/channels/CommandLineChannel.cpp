@@ -34,6 +34,15 @@ ChannelInput commandLineChannel(int channel, const std::string& source)
         input.kindName = "cubemap";
         input.source = source.substr(5);
         input.sampler = {TextureFilter::mipmap, TextureWrap::clamp, false};
+    } else if (source == "mic") {
+        input.kind = ChannelKind::mic;
+        input.kindName = "mic";
+        input.source.clear();
+        input.sampler = {TextureFilter::linear, TextureWrap::clamp, false};
+    } else if (lowerCaseExtension(source) == ".mp3" || lowerCaseExtension(source) == ".ogg") {
+        input.kind = ChannelKind::music;
+        input.kindName = "music";
+        input.sampler = {TextureFilter::linear, TextureWrap::clamp, false};
     } else if (source == "webcam" || isVideoFile(source)) {
         // As the web playgrounds give most of their video inputs.
         input.kind = source == "webcam" ? ChannelKind::webcam : ChannelKind::video;

@@ -11,6 +11,8 @@ namespace tovrel {
 // - "keyboard": the keyboard texture;
 // - "cube:PATH": a cube map by its first face, mipmapped, clamped, not flipped (as nearly all
 //   cube maps on the site are read);
+// - "mic": the default recording device, as the 512x2 texture of its sound (ProjectAudio);
+// - a PATH ending in ".mp3" or ".ogg" (any case): a music file, as that texture;
 // - "webcam": the default camera, linear, clamped, flipped;
 // - a PATH ending in ".mp4", ".m4v", ".mov", ".webm", ".mkv", ".ogv", ".avi" or ".wmv" (any
 //   case): a video, linear, clamped, flipped (as most video inputs on the site are read);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channels/ByteTexture.h"
 #include "channels/ChannelTexture.h"
 #include "input/KeyEvents.h"
 
@@ -41,7 +42,7 @@ public:
 
 private:
     KeyEvents* keys_ = nullptr;
-    GLuint texture_ = 0;
+    ByteTexture texture_;
     std::uint32_t uploadedRevision_ = 0;
 };
 

@@ -90,9 +90,9 @@ std::string searchedFolders(const TextureLocation& location)
     return folders;
 }
 
-std::string missingMediaMessage(const TextureLocation& location, const std::string& reader)
+std::string missingMediaMessage(const TextureLocation& location, const std::string& reader, const char* noun)
 {
-    return "Cannot find texture \"" + location.name + "\" (" + reader + "): it is in none of " +
+    return std::string("Cannot find ") + noun + " \"" + location.name + "\" (" + reader + "): it is in none of " +
            searchedFolders(location) + ". Media files come from the site the project was exported from, which serves this one at its own "
            "address as /media/a/" + location.name + " (https://www.shadertoy.com/media/a/" + location.name +
            "): save it into one of those folders.";

@@ -42,6 +42,7 @@ std::string searchedFolders(const TextureLocation& location);
 // That a media file is in none of the folders, for its reader ("Image, iChannel0"), and where
 // such files come from: "Cannot find texture "NAME" (Image, iChannel0): it is in none of "C:\a\",
 // "C:\b\" and "C:\c\". ..."
-std::string missingMediaMessage(const TextureLocation& location, const std::string& reader);
+// `noun` names another kind ("music").
+std::string missingMediaMessage(const TextureLocation& location, const std::string& reader, const char* noun = "texture");
 
 } // namespace tovrel

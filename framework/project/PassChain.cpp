@@ -57,7 +57,8 @@ bool imageMayDiscard(const ShaderProject& project)
 
 } // namespace
 
-std::string PassChain::use(const ShaderProject& project, PassPrograms& programs, const ProjectTextures& textures)
+std::string PassChain::use(const ShaderProject& project, PassPrograms& programs, const ProjectTextures& textures,
+                           const ProjectAudio* audio)
 {
     std::string unset;
     quad.create(positionLocation);
@@ -110,6 +111,14 @@ std::string PassChain::use(const ShaderProject& project, PassPrograms& programs,
         Pass& pass = passes[i];
         for (const ChannelInput& input : project.passes[order[i]].inputs) {
             Channel& channel = pass.channels[input.channel];
+            // A sound's texture is sampled as it is made, whatever the input's sampler says.
+            const AudioChannel* sound = audio != nullptr ? audio->find(order[i], input.channel) : nullptr;
+            if (sound != nullptr) {
+                channel.reads = Channel::Reads::audio;
+                channel.texture = sound->texture;
+                channel.audio = sound;
+                continue;
+            }
             // A loaded texture keeps the sampler of its load.
             const ChannelTexture* texture = textures.find(order[i], input.channel);
             if (texture != nullptr) {
@@ -333,7 +342,7 @@ void PassChain::bindChannels(const Pass& pass) const
         } else if (channel.reads == Channel::Reads::clearedCube) {
             target = GL_TEXTURE_CUBE_MAP;
             texture = empty.clearedCube().texture;
-        } else if (channel.reads == Channel::Reads::texture) {
+        } else if (channel.reads == Channel::Reads::texture || channel.reads == Channel::Reads::audio) {
             target = channel.texture.target;
             texture = channel.texture.texture;
         }
@@ -363,7 +372,7 @@ void PassChain::setChannelResolution(const Pass& pass) const
         } else if (reads == Channel::Reads::cubeA || reads == Channel::Reads::clearedCube) {
             resolution[0] = resolution[1] = static_cast<GLfloat>(cubeSize);
             resolution[2] = 1.0f;
-        } else if (reads == Channel::Reads::texture) {
+        } else if (reads == Channel::Reads::texture || reads == Channel::Reads::audio) {
             for (int i = 0; i < 3; ++i)
                 resolution[i] = pass.channels[c].texture.resolution[i];
         } else if (reads == Channel::Reads::keyboard) {
@@ -374,7 +383,7 @@ void PassChain::setChannelResolution(const Pass& pass) const
     glUniform3fv(pass.channelResolution, 4, resolutions);
 }
 
-// A video's play position; 0 for every other channel.
+// A video's or a sound's play position; 0 for every other channel.
 void PassChain::setChannelTime(const Pass& pass) const
 {
     if (pass.channelTime == -1)
@@ -384,6 +393,8 @@ void PassChain::setChannelTime(const Pass& pass) const
         const Channel& channel = pass.channels[c];
         if (channel.reads == Channel::Reads::texture && channel.texture.playTime != nullptr)
             times[c] = *channel.texture.playTime;
+        else if (channel.audio != nullptr)
+            times[c] = channel.audio->time;
     }
     glUniform1fv(pass.channelTime, 4, times);
 }

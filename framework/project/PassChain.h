@@ -2,6 +2,7 @@
 
 #include "channels/EmptyChannel.h"
 #include "channels/SamplerFilter.h"
+#include "project/ProjectAudio.h"
 #include "gl/FullScreenQuad.h"
 #include "project/ImageCanvas.h"
 #include "project/PassTarget.h"
@@ -34,10 +35,12 @@ public:
     // them) and its texture, cube map and volume inputs from `textures` from now on; all must
     // outlive their use, and a texture replaced is given here again. The targets of buffers that
     // the project still draws keep their frames, the others go. The inputs and samplers are looked
-    // up here, once; a loaded texture keeps the sampler it was given at its load. Returns the
+    // up here, once; a loaded texture keeps the sampler it was given at its load. The sound inputs
+    // read `audio`'s channels, when given. Returns the
     // inputs that a pass declares with a type that cannot hold their values, a line each, named by
     // the pass in a project of several; empty when none.
-    std::string use(const ShaderProject& project, PassPrograms& programs, const ProjectTextures& textures);
+    std::string use(const ShaderProject& project, PassPrograms& programs, const ProjectTextures& textures,
+                    const ProjectAudio* audio = nullptr);
     // Makes the buffers' targets (and Image's canvas) of `width` x `height`, if they are not of
     // that size already; a
     // size of 0 (a minimised window) leaves them as they are and draws nothing until the next
@@ -59,9 +62,10 @@ public:
 private:
     struct Channel {
         // A buffer or Cube A that no pass draws is read as such a target when cleared.
-        enum class Reads { empty, buffer, cubeA, keyboard, clearedBuffer, clearedCube, texture } reads = Reads::empty;
+        enum class Reads { empty, buffer, cubeA, keyboard, clearedBuffer, clearedCube, texture, audio } reads = Reads::empty;
         int buffer = -1;
-        ChannelTexture texture; // for Reads::texture
+        ChannelTexture texture;             // for Reads::texture and Reads::audio
+        const AudioChannel* audio = nullptr; // for Reads::audio: its time
         SamplerFilter filter;
     };
     struct Pass {
@@ -70,7 +74,7 @@ private:
         int output = -1;
         ShaderInputs::Locations inputs;
         GLint channelResolution = -1;
-        GLint channelTime = -1;
+        GLint channelTime = -1; // a video's or a sound's play position
         GLint cubeFace = -1;
         Channel channels[4];
     };

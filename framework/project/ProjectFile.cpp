@@ -372,8 +372,12 @@ private:
             input.kind = ChannelKind::video;
         } else if (k == "webcam") {
             input.kind = ChannelKind::webcam;
-        } else if (k == "music" || k == "musicstream" || k == "mic") {
-            input.kind = ChannelKind::unplayed;
+        } else if (k == "music") {
+            input.kind = ChannelKind::music;
+        } else if (k == "musicstream") {
+            input.kind = ChannelKind::musicstream;
+        } else if (k == "mic") {
+            input.kind = ChannelKind::mic;
         } else {
             throw ProjectFault(place, "unknown input kind " + inQuotes(k));
         }
@@ -385,7 +389,7 @@ private:
     void keepSoundInput(ChannelInput& input, const std::string& place)
     {
         if (input.kind == ChannelKind::texture || input.kind == ChannelKind::cubemap ||
-            input.kind == ChannelKind::volume || input.kind == ChannelKind::unplayed)
+            input.kind == ChannelKind::volume)
             return;
         add(place + ": " + input.kindName + " is not read by a sound pass; the channel reads as empty");
         input.kind = ChannelKind::none;
@@ -394,8 +398,8 @@ private:
 
     void warnAbout(const ChannelInput& input, const std::string& place)
     {
-        if (input.kind == ChannelKind::unplayed)
-            add(place + ": " + input.kindName + " is not played; the channel reads as empty");
+        if (input.kind == ChannelKind::musicstream)
+            add(place + ": musicstream is not played offline; the channel reads the playground's stand-in for a sound");
         else if (input.kind == ChannelKind::buffer && !outputs.bufferWritten[input.buffer])
             add(place + ": no pass writes " + bufferNames[input.buffer] + "; the channel reads a cleared buffer");
         else if (input.kind == ChannelKind::cubeA && !outputs.cubeWritten)

@@ -77,23 +77,30 @@ std::vector<std::string> filesRead(const ShaderFiles& files, const ShaderTexts& 
     return read;
 }
 
-std::vector<ChannelInput> textureInputsOf(const ProjectPass& pass)
+std::vector<ChannelInput> inputsOf(const ProjectPass& pass, bool (*kindWanted)(ChannelKind))
 {
     std::vector<ChannelInput> inputs;
     for (const ChannelInput& input : pass.inputs)
-        if (isTextureInput(input.kind) || isVideoInput(input.kind))
+        if (kindWanted(input.kind))
             inputs.push_back(input);
     return inputs;
 }
 
-// Whether the two projects read the same texture, cube map, volume, video and webcam inputs on
-// the same passes, so that the textures loaded for one serve the other.
-bool sameTextureInputs(const ShaderProject& a, const ShaderProject& b)
+// The kinds of input that ProjectTextures loads: textures, cube maps, volumes, videos, the webcam.
+bool isLoadedWithTextures(ChannelKind kind)
+{
+    return isTextureInput(kind) || isVideoInput(kind);
+}
+
+// Whether the two projects read the same inputs of the kinds wanted on the same passes, so that
+// what was loaded for one serves the other: the texture, cube map, volume, video and webcam
+// inputs, or the sounds.
+bool sameInputs(const ShaderProject& a, const ShaderProject& b, bool (*kindWanted)(ChannelKind))
 {
     if (a.passes.size() != b.passes.size() || a.folder != b.folder)
         return false;
     for (std::size_t pass = 0; pass < a.passes.size(); ++pass)
-        if (textureInputsOf(a.passes[pass]) != textureInputsOf(b.passes[pass]))
+        if (inputsOf(a.passes[pass], kindWanted) != inputsOf(b.passes[pass], kindWanted))
             return false;
     return true;
 }
@@ -118,7 +125,8 @@ ReloadingProgram::ReloadingProgram(const ShaderFiles& files, const std::vector<s
     : files(files),
       mediaFolders(mediaFolders),
       title(title),
-      loaded(new ProjectTextures)
+      loaded(new ProjectTextures),
+      sounds(new ProjectAudio)
 {
 }
 
@@ -134,7 +142,8 @@ void ReloadingProgram::load(HWND titledWindow, bool watch)
         throw std::runtime_error(failure.message);
     std::string error;
     // Frames rendered to files, which watch nothing, never open the camera.
-    if (!loaded->load(last.texts.project, sourcesOf(last.texts.project), watching, error))
+    if (!loaded->load(last.texts.project, sourcesOf(last.texts.project), watching, error) ||
+        !sounds->load(last.texts.project, sourcesOf(last.texts.project), microphoneAllowed, error))
         throw std::runtime_error(error);
     good = last.texts;
     watchFiles(good);
@@ -149,6 +158,7 @@ void ReloadingProgram::release()
         program->release();
     current.clear();
     loaded->release();
+    sounds->release();
 }
 
 DWORD ReloadingProgram::waitTimeout() const
@@ -220,19 +230,31 @@ bool ReloadingProgram::reload(const std::vector<std::string>& saved)
         return false;
     }
 
-    // The textures in use serve as long as the project reads the same ones.
+    // The textures and sounds in use serve as long as the project reads the same ones.
     std::unique_ptr<ProjectTextures> textures;
-    if (!sameTextureInputs(attempt.texts.project, good.project)) {
+    std::unique_ptr<ProjectAudio> audio;
+    std::string error;
+    if (!sameInputs(attempt.texts.project, good.project, isLoadedWithTextures)) {
         textures.reset(new ProjectTextures);
-        std::string error;
         if (!textures->load(attempt.texts.project, sourcesOf(attempt.texts.project), watching, error)) {
-            last.texturesFailed = true;
             failedTextureFiles = textures->failedFiles();
-            for (std::unique_ptr<GLSLProgram>& program : built)
-                program->release();
-            failTextures(error);
-            return false;
+            textures->release();
         }
+    }
+    if (error.empty() && !sameInputs(attempt.texts.project, good.project, ProjectAudio::isAudioInput)) {
+        audio.reset(new ProjectAudio);
+        if (!audio->load(attempt.texts.project, sourcesOf(attempt.texts.project), microphoneAllowed, error)) {
+            failedTextureFiles.clear();
+            if (textures)
+                textures->release();
+        }
+    }
+    if (!error.empty()) {
+        last.texturesFailed = true;
+        for (std::unique_ptr<GLSLProgram>& program : built)
+            program->release();
+        failTextures(error);
+        return false;
     }
 
     // The old programs and their shaders go; program time, kept by the owner, goes on.
@@ -241,6 +263,10 @@ bool ReloadingProgram::reload(const std::vector<std::string>& saved)
     if (textures) {
         loaded.swap(textures);
         textures->release();
+    }
+    if (audio) {
+        sounds.swap(audio);
+        audio->release();
     }
     // A texture saved with the shaders is loaded now.
     std::string textureError;

@@ -2,6 +2,7 @@
 
 #include "base/WaitSource.h"
 #include "base/WindowTitle.h"
+#include "project/ProjectAudio.h"
 #include "project/ProjectTextures.h"
 #include "project/ShaderBuild.h"
 #include "shaders/ShaderWatcher.h"
@@ -67,6 +68,11 @@ public:
     const ProjectTextures& textures() const { return *loaded; }
     // The same, to show its videos a time each frame.
     ProjectTextures& textures() { return *loaded; }
+    // Its music, musicstream and mic inputs, loaded with the textures and again when they change.
+    ProjectAudio& audio() { return *sounds; }
+    // Whether a mic input may open the recording device (not while rendering to files); set
+    // before load.
+    void allowMicrophone(bool allowed) { microphoneAllowed = allowed; }
 
     ProgramChanged onProgramChanged;
 
@@ -118,6 +124,8 @@ private:
     PassPrograms current;
     ShaderTexts good;
     std::unique_ptr<ProjectTextures> loaded; // good's
+    std::unique_ptr<ProjectAudio> sounds;    // good's
+    bool microphoneAllowed = true;
     Attempt last;
     // Where the last attempt's texture that failed may be read from (Attempt::texturesFailed).
     std::vector<std::string> failedTextureFiles;

@@ -1,10 +1,8 @@
 #include "project/VideoChannel.h"
 
 #include "base/ErrorStream.h"
+#include "base/FileRead.h"
 #include "base/PathNames.h"
-#include "base/WideText.h"
-
-#include <windows.h>
 
 #include <cmath>
 
@@ -22,16 +20,6 @@ std::string mp4Instead(const std::string& source)
     const std::string extension = lowerCaseExtension(source);
     return extension == ".webm" || extension == ".ogv" ? source.substr(0, source.size() - extension.size()) + ".mp4"
                                                        : std::string();
-}
-
-// Whether something is there by that name, and if so whether it is a file.
-enum class Presence { missing, notAFile, file };
-Presence presenceOf(const std::string& path)
-{
-    const DWORD attributes = GetFileAttributesW(wideText(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return Presence::missing;
-    return attributes & FILE_ATTRIBUTE_DIRECTORY ? Presence::notAFile : Presence::file;
 }
 
 } // namespace

@@ -67,8 +67,8 @@ case_render_counter() {
 
 # Buffer A reads itself and B, B reads A: red is what A saw of itself, green what A saw of B, blue
 # what B saw of A, each a frame number plus 100. At frame 5, A saw frame 4 of both, and B, drawn
-# after A, A's frame 5. The Common pass gives both buffers the number they write. A microphone that
-# Image reads is not played: its channel reads (0, 0, 0, 1), and a line says so.
+# after A, A's frame 5. The Common pass gives both buffers the number they write. A webcam that
+# Image reads is never opened while rendering: its channel reads (0, 0, 0, 1), and a line says so.
 case_render_each_other() {
   new_run_folder
   cat >"$run_dir/pair.json" <<JSON
@@ -82,7 +82,7 @@ case_render_each_other() {
    "inputs": [$(input $buffer_a 0)],
    "code": "void mainImage(out vec4 O, in vec2 U) { O = vec4(frameNumber(), texelFetch(iChannel0, ivec2(U), 0).r, 0.0, 1.0); }"},
   {"type": "image", "name": "Image", "outputs": [{"id": "4dfGRr", "channel": 0}],
-   "inputs": [$(input $buffer_a 0), $(input $buffer_b 1), {"id": "9", "channel": 2, "type": "mic"}],
+   "inputs": [$(input $buffer_a 0), $(input $buffer_b 1), {"id": "9", "channel": 2, "type": "webcam"}],
    "code": "void mainImage(out vec4 O, in vec2 U) { vec4 a = texelFetch(iChannel0, ivec2(U), 0); vec4 b = texelFetch(iChannel1, ivec2(U), 0); vec4 e = texelFetch(iChannel2, ivec2(0), 0); O = vec4(a.g, a.b, b.g, 0.0) / 255.0 + 100.0 / 255.0 + vec4(e.rgb, 1.0 - e.a) * 50.0 / 255.0; }"}
 ]}
 JSON
@@ -90,7 +90,7 @@ JSON
   [ "$status" = 0 ] || fail "exit code $status: $(cat "$run_dir.err")"
   frame_is 0 2x2 'rgb(100,100,100)'
   frame_is 5 2x2 'rgb(104,104,105)'
-  [ "$(grep -c 'mic' "$run_dir.err")" = 1 ] || fail "no one line about the microphone: $(cat "$run_dir.err")"
+  [ "$(grep -c 'webcam' "$run_dir.err")" = 1 ] || fail "no one line about the webcam: $(cat "$run_dir.err")"
 }
 
 # write_other_forms PROJECT: the project of the page's form in run_dir as the API's form, in

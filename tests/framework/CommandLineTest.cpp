@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "--channel2 is given twice"},
         RejectedCase{"ChannelWithoutValue", {"s.frag", "--channel0"}, "--channel0 needs a value"},
         RejectedCase{"ChannelEmpty", {"--channel1", "", "s.frag"},
-                     "--channel1 needs a file, \"cube:FILE\" or \"keyboard\""},
+                     "--channel1 needs a file, \"cube:FILE\", \"keyboard\" or \"mic\""},
         RejectedCase{"ChannelBeyondThree", {"--channel4", "a.png"}, "unknown option \"--channel4\""},
         RejectedCase{"ChannelWithoutNumber", {"--channel", "a.png"}, "unknown option \"--channel\""},
         RejectedCase{"MediaWithoutValue", {"--media"}, "--media needs a value"},

@@ -178,7 +178,7 @@ TEST(PassChain, TargetsThatNoPassDrawsReadCleared)
     cube.kind = ChannelKind::cubeA;
     ChannelInput mic;
     mic.channel = 2;
-    mic.kind = ChannelKind::unplayed;
+    mic.kind = ChannelKind::mic; // no sound inputs given to the chain: it reads as empty
     project.passes.back().inputs.push_back(cube);
     project.passes.back().inputs.push_back(mic);
     Drawn drawn(project, 8, 4);

@@ -31,12 +31,16 @@ const char* kindWord(ChannelKind kind)
         return "cubemap";
     case ChannelKind::volume:
         return "volume";
+    case ChannelKind::music:
+        return "music";
+    case ChannelKind::musicstream:
+        return "musicstream";
+    case ChannelKind::mic:
+        return "mic";
     case ChannelKind::video:
         return "video";
     case ChannelKind::webcam:
         return "webcam";
-    case ChannelKind::unplayed:
-        return "unplayed";
     }
     return "?";
 }
@@ -224,8 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"Webcam", "", R"({"ctype": "webcam", "channel": 1, "sampler": {"filter": "mipmap", "vflip": false}})",
                   "c1 webcam id= src= mipmap repeat noflip", {}},
         // Kinds that are not played read as empty channels, each with a line.
-        InputCase{"Mic", "", R"({"ctype": "mic", "channel": 0})", "c0 unplayed id= src= mipmap repeat flip",
-                  {"shader.json: Image: channel 0: mic is not played; the channel reads as empty"}},
+        // Sounds: a music file, the microphone, and a stream read as the stand-in, with a line.
+        InputCase{"Music", "", R"({"ctype": "music", "channel": 1, "src": "/media/a/t.mp3"})",
+                  "c1 music id= src=/media/a/t.mp3 mipmap repeat flip", {}},
+        InputCase{"Mic", "", R"({"ctype": "mic", "channel": 0})", "c0 mic id= src= mipmap repeat flip", {}},
+        InputCase{"MusicStream", "", R"({"ctype": "musicstream", "channel": 3, "src": "https://soundcloud.com/a/b"})",
+                  "c3 musicstream id= src=https://soundcloud.com/a/b mipmap repeat flip",
+                  {"shader.json: Image: channel 3: musicstream is not played offline; the channel reads the "
+                   "playground's stand-in for a sound"}},
         // A sound pass reads textures, cube maps and volumes; what changes each frame reads as empty.
         InputCase{"SoundPass",
                   R"({"type": "sound", "code": "s", "inputs": [{"ctype": "keyboard", "channel": 0},
