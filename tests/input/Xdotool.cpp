@@ -6,7 +6,9 @@
 
 namespace {
 
-const DWORD timeLimitMilliseconds = 10000;
+// Generous: on a machine busy with other test processes, Wine's start of a Unix program has been
+// seen to take more than 10 s.
+const DWORD timeLimitMilliseconds = 30000;
 
 } // namespace
 
