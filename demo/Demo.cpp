@@ -78,7 +78,8 @@ Demo::Demo(const CommandLine& options)
       shaders(shaderFilesFor(options), options.mediaFolders, title),
       screenshots("Screenshots", "Parvane", title),
       screenshotWanted(false),
-      audio(mixer, [](const std::string& line) { writeErrorStream(line + "\n"); }),
+      audio(mixer, [](const std::string& line) { writeErrorStream(line + "\n"); },
+            options.waveOut ? AudioOutput::Interface::waveOut : AudioOutput::Interface::wasapi),
       muted(options.mute)
 {
     // What update() takes for the program never reaches a shader that reads the keyboard.

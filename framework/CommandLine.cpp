@@ -158,6 +158,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
     const char* rate = nullptr;
     const char* windowSize = nullptr;
     const char* sound = nullptr;
+    const char* audio = nullptr;
     bool overwrite = false;
     bool unpack = false;
     bool optionsEnded = false;
@@ -233,6 +234,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
                              : std::strcmp(argument, "--fps") == 0  ? &rate
                              : std::strcmp(argument, "--window") == 0 ? &windowSize
                              : std::strcmp(argument, "--sound") == 0 ? &sound
+                             : std::strcmp(argument, "--audio") == 0 ? &audio
                                                                     : nullptr;
         if (value == nullptr) {
             error = "unknown option " + quoted(argument);
@@ -244,6 +246,12 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& result, st
         }
         *value = argv[++i];
     }
+
+    if (audio != nullptr && std::strcmp(audio, "wasapi") != 0 && std::strcmp(audio, "waveout") != 0) {
+        error = "--audio takes wasapi or waveout, not " + quoted(audio);
+        return false;
+    }
+    result.waveOut = audio != nullptr && std::strcmp(audio, "waveout") == 0;
 
     if (renderCount != nullptr) {
         if (!parseCount(renderCount, maxFrames, result.renderFrames)) {
@@ -370,6 +378,8 @@ Options:
                           stereo PCM at 44,100 Hz, silence for a project without a sound pass;
                           ffmpeg ... -i - -i FILE.wav out.mp4 muxes it with the frames
   --mute                  start with the sound muted (Ctrl+M mutes and unmutes)
+  --audio wasapi|waveout  how the window's sound reaches the default device: WASAPI (the
+                          default), or waveOut for a system where WASAPI misbehaves
   --channel0 SOURCE       what iChannel0 of a fragment shader reads (--channel1 to --channel3
                           likewise; a project names its own): an image file (PNG, JPEG, BMP,
                           GIF; mipmapped, repeated, flipped so its bottom row is at y 0),

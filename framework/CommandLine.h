@@ -40,6 +40,9 @@ struct CommandLine {
     std::string soundFile;
     // --mute: the sound starts muted.
     bool mute = false;
+    // --audio waveout: the window's sound goes through waveOut instead of WASAPI ("--audio wasapi",
+    // the default), for a system where WASAPI misbehaves.
+    bool waveOut = false;
 
     // --unpack PROJECT FOLDER: write the project's passes into files of their own in FOLDER, with a
     // project that names them, instead of running it. `project` is the project then; unpackFolder

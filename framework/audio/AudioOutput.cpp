@@ -1,6 +1,9 @@
 #include "audio/AudioOutput.h"
 
+#include "audio/ProgramWaveFormat.h"
+#include "audio/Resampler.h"
 #include "audio/SampleSource.h"
+#include "audio/WaveOutPlayer.h"
 
 #include <audioclient.h>
 #include <mmdeviceapi.h>
@@ -8,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 namespace tovrel {
 
@@ -73,9 +76,27 @@ private:
     LONG references = 1;
 };
 
+// The layout of a mix format that the Resampler can write: float, or PCM of 2 to 4 bytes.
+bool readMixFormat(const WAVEFORMATEX& format, DeviceFormat& device)
+{
+    WORD tag = format.wFormatTag;
+    if (tag == WAVE_FORMAT_EXTENSIBLE && format.cbSize >= 22)
+        tag = static_cast<WORD>(reinterpret_cast<const WAVEFORMATEXTENSIBLE&>(format).SubFormat.Data1);
+    if (format.nChannels == 0 || format.nSamplesPerSec == 0)
+        return false;
+    device.rate = static_cast<int>(format.nSamplesPerSec);
+    device.channels = format.nChannels;
+    device.bytesPerSample = format.nBlockAlign / format.nChannels;
+    device.isFloat = tag == WAVE_FORMAT_IEEE_FLOAT;
+    if (device.isFloat)
+        return device.bytesPerSample == 4;
+    return tag == WAVE_FORMAT_PCM && device.bytesPerSample >= 2 && device.bytesPerSample <= 4;
+}
+
 } // namespace
 
-AudioOutput::AudioOutput(Mixer& mixer, Report report) : mixer(mixer), report(std::move(report))
+AudioOutput::AudioOutput(Mixer& mixer, Report report, Interface use)
+    : mixer(mixer), report(std::move(report)), use(use)
 {
     QueryPerformanceFrequency(&frequency);
 }
@@ -158,17 +179,33 @@ void AudioOutput::fill(std::int16_t* frames, int count, int ahead)
 void AudioOutput::play()
 {
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+    if (use == Interface::waveOut)
+        playWaveOut("");
+    else
+        playWasapi();
+    if (com)
+        CoUninitialize();
+}
+
+void AudioOutput::playWasapi()
+{
     IMMDeviceEnumerator* enumerator = nullptr;
     const HRESULT made = CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL,
                                           __uuidof(IMMDeviceEnumerator), reinterpret_cast<void**>(&enumerator));
     HANDLE defaultChanged = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    std::string why;
+    bool unusable = false;
     if (FAILED(made) || defaultChanged == nullptr) {
-        report("Sound: no audio output on this system (" + hresultText(made) +
-               "); the picture goes on without sound");
+        why = "no WASAPI on this system (" + hresultText(made) + ")";
+        unusable = true;
     } else {
         DefaultDeviceWatch watch(defaultChanged);
         const bool watching = SUCCEEDED(enumerator->RegisterEndpointNotificationCallback(&watch));
-        while (playOn(enumerator, defaultChanged)) {
+        for (;;) {
+            const Ended ended = playOn(enumerator, defaultChanged, why);
+            unusable = ended == Ended::unusable;
+            if (ended != Ended::deviceGone)
+                break;
             // Until a new default device comes, or the end.
             const HANDLE events[2] = {stopEvent, defaultChanged};
             if (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0)
@@ -180,26 +217,33 @@ void AudioOutput::play()
     releaseCom(enumerator);
     if (defaultChanged != nullptr)
         CloseHandle(defaultChanged);
-    if (com)
-        CoUninitialize();
+    if (unusable)
+        playWaveOut(why);
 }
 
-bool AudioOutput::playOn(void* enumeratorObject, HANDLE defaultChanged)
+void AudioOutput::playWaveOut(const std::string& why)
+{
+    std::string failure;
+    const FillFrames fillFrames = [this](std::int16_t* frames, int count, int ahead) { fill(frames, count, ahead); };
+    if (!playThroughWaveOut(stopEvent, fillFrames, failure))
+        report("Sound: " + (why.empty() ? "" : why + ", and ") + failure + "; the picture goes on without sound");
+}
+
+AudioOutput::Ended AudioOutput::playOn(void* enumeratorObject, HANDLE defaultChanged, std::string& why)
 {
     IMMDeviceEnumerator* enumerator = static_cast<IMMDeviceEnumerator*>(enumeratorObject);
     IMMDevice* device = nullptr;
     IAudioClient* client = nullptr;
     IAudioRenderClient* render = nullptr;
     HANDLE bufferReady = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    bool goOn = true;
+    Ended ended = Ended::deviceGone;
+    // Set when the device is played in its own mix format.
+    std::unique_ptr<Resampler> resampler;
+    DeviceFormat deviceFormat;
+    // Whether the device takes neither format: WASAPI cannot play here.
+    bool refused = false;
 
-    WAVEFORMATEX format = {};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = audioChannels;
-    format.nSamplesPerSec = audioSampleRate;
-    format.wBitsPerSample = 16;
-    format.nBlockAlign = audioChannels * 2;
-    format.nAvgBytesPerSec = audioSampleRate * format.nBlockAlign;
+    const WAVEFORMATEX format = programWaveFormat();
 
     HRESULT result = enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &device);
     const char* step = "no audio device";
@@ -213,6 +257,27 @@ bool AudioOutput::playOn(void* enumeratorObject, HANDLE defaultChanged)
                             AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY;
         step = "the audio device refuses 44,100 Hz 16-bit stereo";
         result = client->Initialize(AUDCLNT_SHAREMODE_SHARED, flags, bufferDuration, 0, &format, nullptr);
+        if (FAILED(result)) {
+            // A system that converts no PCM for us: the device's own mix format, converted here,
+            // on a client of its own, since one whose Initialize failed may not be used again.
+            releaseCom(client);
+            step = "the audio device refuses 44,100 Hz 16-bit stereo and its own mix format";
+            WAVEFORMATEX* mixFormat = nullptr;
+            HRESULT mixResult = device->Activate(__uuidof(IAudioClient), CLSCTX_ALL, nullptr, reinterpret_cast<void**>(&client));
+            if (SUCCEEDED(mixResult))
+                mixResult = client->GetMixFormat(&mixFormat);
+            if (SUCCEEDED(mixResult) && readMixFormat(*mixFormat, deviceFormat))
+                mixResult = client->Initialize(AUDCLNT_SHAREMODE_SHARED, AUDCLNT_STREAMFLAGS_EVENTCALLBACK, bufferDuration,
+                                               0, mixFormat, nullptr);
+            else if (SUCCEEDED(mixResult))
+                mixResult = AUDCLNT_E_UNSUPPORTED_FORMAT;
+            CoTaskMemFree(mixFormat);
+            result = mixResult;
+            if (SUCCEEDED(result))
+                resampler.reset(new Resampler(audioSampleRate, deviceFormat));
+            else
+                refused = true;
+        }
     }
     UINT32 bufferFrames = 0;
     if (SUCCEEDED(result))
@@ -224,7 +289,11 @@ bool AudioOutput::playOn(void* enumeratorObject, HANDLE defaultChanged)
     if (SUCCEEDED(result))
         result = client->Start();
 
-    if (FAILED(result)) {
+    if (refused) {
+        // Said only if waveOut cannot play either.
+        why = std::string(step) + " (" + hresultText(result) + ")";
+        ended = Ended::unusable;
+    } else if (FAILED(result)) {
         if (!reported)
             report(std::string("Sound: ") + step + " (" + hresultText(result) + "); the picture goes on without sound");
         reported = true;
@@ -236,7 +305,7 @@ bool AudioOutput::playOn(void* enumeratorObject, HANDLE defaultChanged)
         for (;;) {
             const DWORD woken = WaitForMultipleObjects(3, events, FALSE, 2000);
             if (woken == WAIT_OBJECT_0) {
-                goOn = false;
+                ended = Ended::stopped;
                 break;
             }
             // A new default device: this one is let go and the next opened.
@@ -250,10 +319,16 @@ bool AudioOutput::playOn(void* enumeratorObject, HANDLE defaultChanged)
             const UINT32 free = bufferFrames - padding;
             if (SUCCEEDED(result) && free > 0)
                 result = render->GetBuffer(free, &data);
-            if (SUCCEEDED(result) && free > 0) {
+            if (SUCCEEDED(result) && free > 0 && resampler) {
+                // The frames queued, in the program's samples.
+                const int ahead = static_cast<int>(static_cast<std::int64_t>(padding) * audioSampleRate / deviceFormat.rate);
+                resampler->produce(static_cast<int>(free), [this, ahead](std::int16_t* frames, int count) { fill(frames, count, ahead); },
+                                   data);
+            } else if (SUCCEEDED(result) && free > 0) {
                 fill(reinterpret_cast<std::int16_t*>(data), static_cast<int>(free), static_cast<int>(padding));
-                result = render->ReleaseBuffer(free, 0);
             }
+            if (SUCCEEDED(result) && free > 0)
+                result = render->ReleaseBuffer(free, 0);
             if (FAILED(result)) {
                 report("Sound: the audio device went away (" + hresultText(result) +
                        "); the picture goes on without sound");
@@ -268,7 +343,7 @@ bool AudioOutput::playOn(void* enumeratorObject, HANDLE defaultChanged)
     releaseCom(device);
     if (bufferReady != nullptr)
         CloseHandle(bufferReady);
-    return goOn;
+    return ended;
 }
 
 } // namespace tovrel

@@ -14,7 +14,9 @@ namespace tovrel {
 
 // Plays the mixer through Windows' default audio device, in step with program time: WASAPI in
 // shared mode, driven by the device's events, 44,100 Hz 16-bit stereo with the system's own
-// conversion to the device's format, on a thread of its own.
+// conversion to the device's format, on a thread of its own. A system that converts nothing
+// (older Windows) gets the device's own mix format, resampled here (Resampler.h); one where WASAPI
+// cannot play at all gets waveOut (WaveOutPlayer.h), as does the owner who asks for it.
 //
 // The owner says where program time stands (follow) every frame and whenever it stops or goes
 // on: the sample of program time t is round(t x 44100), and the frame written now is the sample
@@ -29,7 +31,9 @@ class AudioOutput {
 public:
     typedef std::function<void(const std::string& line)> Report;
 
-    AudioOutput(Mixer& mixer, Report report);
+    enum class Interface { wasapi, waveOut };
+
+    AudioOutput(Mixer& mixer, Report report, Interface use = Interface::wasapi);
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
@@ -52,16 +56,22 @@ private:
         bool muted = false;
     };
 
+    enum class Ended { stopped, deviceGone, unusable };
+
     void play();
-    // Plays on one device until it goes away, the default device changes, or stop is called.
-    // False when stop was called.
-    bool playOn(void* enumerator, HANDLE defaultChanged);
+    void playWasapi();
+    // Plays through waveOut until stop is called; `why` is the reason WASAPI is not used, if any.
+    void playWaveOut(const std::string& why);
+    // Plays on one device until it goes away, the default device changes, or stop is called;
+    // `unusable` when the device takes neither format, with the reason in `why`.
+    Ended playOn(void* enumerator, HANDLE defaultChanged, std::string& why);
     // Where program time will be `ahead` frames from now, and whether it runs and is heard.
     Position expected(int ahead) const;
     void fill(std::int16_t* frames, int count, int ahead);
 
     Mixer& mixer;
     Report report;
+    Interface use;
     std::thread thread;
     HANDLE stopEvent = nullptr;
     mutable std::mutex lock;

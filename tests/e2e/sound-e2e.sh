@@ -255,6 +255,19 @@ JSON
   quit
 }
 
+# Through waveOut, as --audio waveout asks: the sine is heard, the same bytes that --sound writes,
+# and a pause is silent.
+case_window_waveout() {
+  start_clock --audio waveout
+  sleep 2
+  hold_keys space
+  sleep 1.5
+  quit
+  ! grep -q 'without sound' "$session_work/parvane.log" || fail "waveOut did not play: $(cat "$session_work/parvane.log")"
+  render -- --render 10 --size 8x8 --fps 1 --out frames --sound rendered.wav clock.json
+  $check window "$run_dir/capture.wav" "play silent" "$run_dir/rendered.wav"
+}
+
 # Without a sound device: one line, and the picture and the exit code are those without sound.
 case_no_device() {
   new_run_folder
@@ -281,6 +294,7 @@ case $session_name in
   window-mute-option) case_window_mute_option ;;
   window-live-edit) case_window_live_edit ;;
   mute-key-is-the-programs) case_mute_key_is_the_programs ;;
+  window-waveout) case_window_waveout ;;
   no-device) case_no_device ;;
   *) fail "no such case: $session_name" ;;
 esac

@@ -182,6 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"ChannelBeyondThree", {"--channel4", "a.png"}, "unknown option \"--channel4\""},
         RejectedCase{"ChannelWithoutNumber", {"--channel", "a.png"}, "unknown option \"--channel\""},
         RejectedCase{"MediaWithoutValue", {"--media"}, "--media needs a value"},
+        RejectedCase{"AudioUnknown", {"--audio", "alsa", "s.json"}, "--audio takes wasapi or waveout, not \"alsa\""},
+        RejectedCase{"AudioWithoutValue", {"s.json", "--audio"}, "--audio needs a value"},
         RejectedCase{"ChannelWithProject", {"--channel1", "a.png", "shader.json"},
                      "--channel1 goes with a fragment shader: the project \"shader.json\" names what its passes read"},
         RejectedCase{"VertexWithProject", {"a.vert", "shader.json"},
@@ -207,6 +209,15 @@ TEST(CommandLineWindow, GivesTheClientSizeAndThePauseWhileInactive)
     EXPECT_EQ(plain.line.windowWidth, 0);
     EXPECT_FALSE(plain.line.pauseInactive);
     EXPECT_FALSE(plain.line.playsOwnShaders());
+}
+
+TEST(CommandLineAudio, ChoosesWaveOutOnlyWhenAsked)
+{
+    EXPECT_TRUE(parse({"--audio", "waveout", "s.json"}).line.waveOut);
+    const Parsed wasapi = parse({"--audio", "wasapi", "s.json"});
+    ASSERT_TRUE(wasapi.ok) << wasapi.error;
+    EXPECT_FALSE(wasapi.line.waveOut);
+    EXPECT_FALSE(parse({"s.json"}).line.waveOut);
 }
 
 TEST(CommandLine, VersionIsAskedFor)
