@@ -13,8 +13,9 @@
 #   in full screen by Alt+Enter and back; the last stretch plays 30 s for the drift, and counts
 #   the jumps of the sound (a sample that is not the one after the sample before it); the goal
 #   is within a frame, 1/60 s;
-# - the sink's own latency (how far ahead the sink takes samples from its clients) and the
-#   buffer that PulseAudio holds for Wine's stream, as PulseAudio reports them;
+# - the sink's own latency: from the moment a plain WASAPI client's clock (IAudioClock) says a
+#   sample plays to its reaching the sink (SinkLatencyClient), which no program can see through
+#   WASAPI here; and PulseAudio's own figures for the sink and the buffer it holds for Wine;
 # - the window's frame rate with the sound pass against the same project without it, on this
 #   sink, alternating (the goal: at least 0.95), for the naming sound and a heavy synthesiser.
 # Nothing outside the run's folder changes: the daemon has its own runtime folder and socket and
@@ -195,16 +196,29 @@ for round in $(seq "$rounds"); do
 done
 echo "launch to first sound reaching the sink: median $(printf '%s\n' "${firsts[@]}" | median) s of $rounds (${firsts[*]})"
 
+# latency ROUND: what the plain client's clock does not count, in ms.
+latency() {
+  record "client-$1"
+  (cd "$work" && wine "$build/bench/SinkLatencyClient.exe" 5) >"$work/client-$1.log" 2>&1 </dev/null
+  stop_recording
+  python3 "$analyse" latency "$work/client-$1.raw" "$work/client-$1.stamps" "$work/client-$1.log"
+}
+latencies=()
+for round in $(seq "$sessions"); do
+  latencies+=("$(latency "$round")")
+done
+echo "the sink's latency beyond what WASAPI reports (a plain client's clock against the sample reaching" \
+  "the sink): median $(printf '%s\n' "${latencies[@]}" | median) ms of $sessions (${latencies[*]})"
 for round in $(seq "$sessions"); do
   session "$round"
 done
-python3 "$analyse" summary "$work"/session-*.json
+python3 "$analyse" summary "$(printf '%s\n' "${latencies[@]}" | median)" "$work"/session-*.json
 # PulseAudio's figures in microseconds: the sink's, and the two of Wine's stream.
 sink=$(sed -n 's/^\tLatency: \([0-9]*\) usec.*/\1/p' "$work/latency-sink.txt" | median)
 buffer=$(sed -n 's/^\tBuffer Latency: \([0-9]*\) usec/\1/p' "$work/latency-input.txt" | median)
 input=$(sed -n 's/^\tSink Latency: \([0-9]*\) usec/\1/p' "$work/latency-input.txt" | median)
-echo "the sink's own latency (PulseAudio's, median while playing): $(awk -v v="$sink" 'BEGIN { printf "%.1f", v / 1000 }') ms" \
-  "(for Wine's stream: $(awk -v v="$input" 'BEGIN { printf "%.1f", v / 1000 }') ms); the buffer PulseAudio holds for Wine's stream:" \
+echo "PulseAudio's figures, medians while the sessions played: the sink's latency $(awk -v v="$sink" 'BEGIN { printf "%.1f", v / 1000 }') ms" \
+  "(for Wine's stream: $(awk -v v="$input" 'BEGIN { printf "%.1f", v / 1000 }') ms), the buffer it holds for Wine's stream" \
   "$(awk -v v="$buffer" 'BEGIN { printf "%.1f", v / 1000 }') ms"
 
 rate() {

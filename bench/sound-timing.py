@@ -12,8 +12,12 @@ it, so the earliest of the reads bounds that moment, within the recorder's own d
     sound-timing.py session RAW STAMPS FRAMES JSON
         the sound against the picture over one session of SoundTimingDemo (FRAMES is its
         output), printed and written to JSON
-    sound-timing.py summary JSON...
-        the medians of the sessions' figures
+    sound-timing.py latency RAW STAMPS LOG
+        milliseconds from the moment a plain WASAPI client's clock says a sample plays to the
+        moment it reaches the sink (LOG is SinkLatencyClient's output)
+    sound-timing.py summary LATENCY JSON...
+        the medians of the sessions' figures, and their lags beyond LATENCY (ms: the sink's, as
+        the latency command found it)
 """
 
 import array
@@ -29,9 +33,29 @@ step = 1.0 / 60.0
 settle = 0.1
 
 
-def recording(raw, stamps):
-    """The program sample of every recorded sample (None for silence), and the moment the
-    first of them reached the monitor, by the system's clock."""
+class Timeline:
+    """When recorded samples reached the monitor, by the system's clock: the first at start,
+    each next one a period later."""
+
+    def __init__(self, start, period):
+        self.start, self.period = start, period
+
+    def wall(self, j):
+        return self.start + j * self.period
+
+    def index(self, wall):
+        return int(round((wall - self.start) / self.period))
+
+
+def recording(raw, stamps, begin=None, end=None):
+    """The program sample of every recorded sample (None for silence), and the Timeline of
+    their arrival at the monitor (None before the first read between begin and end).
+
+    Each read bounds the moment of its last sample from above. The sink keeps its own clock,
+    which may stray from the system's by some parts in a million, and takes its clients'
+    samples further ahead when they change (the program's stream starts or ends): so the bound
+    is the line through the earliest read of every second between begin and end (the
+    program's first and last frame), not the earliest of all."""
     pcm = array.array("h")
     with open(raw, "rb") as f:
         data = f.read()
@@ -39,13 +63,24 @@ def recording(raw, stamps):
     pcm.frombytes(data[: len(data) // 4 * 4])
     left, right = pcm[0::2], pcm[1::2]
     labels = [None if r == 0 and l == 0 else l + 32768 * (r - 1) for l, r in zip(left, right)]
-    start = None
+    earliest = {}
     with open(stamps) as f:
         for line in f:
-            wall, count = line.split()
-            moment = float(wall) - (int(count) // 4 - 1) / rate
-            start = moment if start is None else min(start, moment)
-    return labels, start
+            wall, count = float(line.split()[0]), int(line.split()[1]) // 4 - 1
+            if (begin is None or wall >= begin) and (end is None or wall <= end):
+                moment = wall - count / rate
+                second = int(wall)
+                if second not in earliest or moment < earliest[second][1]:
+                    earliest[second] = (count, moment)
+    points = list(earliest.values())
+    if not points:
+        return labels, None
+    if len(points) < 3:
+        return labels, Timeline(min(moment for _, moment in points), 1.0 / rate)
+    mean_n = statistics.fmean(n for n, _ in points)
+    mean_m = statistics.fmean(m for _, m in points)
+    slope = sum((n - mean_n) * (m - mean_m) for n, m in points) / sum((n - mean_n) ** 2 for n, _ in points)
+    return labels, Timeline(mean_m - slope * mean_n, slope + 1.0 / rate)
 
 
 class Picture:
@@ -82,12 +117,25 @@ class Picture:
 
 
 def first(raw, stamps, launch):
-    labels, start = recording(raw, stamps)
-    for j, label in enumerate(labels):
+    labels, timeline = recording(raw, stamps, float(launch))
+    for j, label in enumerate(labels if timeline else []):
         if label is not None:
-            print("%.3f" % (start + j / rate - float(launch)))
+            print("%.3f" % (timeline.wall(j) - float(launch)))
             return
     print("none")
+
+
+def latency(raw, stamps, log):
+    """Milliseconds from the moment a plain WASAPI client's clock says a sample plays to the
+    moment it reaches the sink (SinkLatencyClient's output in LOG)."""
+    lines = [line.split() for line in open(log)]
+    labels, timeline = recording(raw, stamps, float(lines[0][0]), float(lines[-1][0]))
+    late = []
+    for wall, position in lines:
+        j = timeline.index(float(wall))
+        if 0 <= j < len(labels) and labels[j] is not None:
+            late.append((float(position) - labels[j]) * 1000.0 / rate)
+    print("%.1f" % statistics.median(late) if late else "none")
 
 
 def percentile(values, fraction):
@@ -96,8 +144,8 @@ def percentile(values, fraction):
 
 
 def session(raw, stamps, frames, out):
-    labels, start = recording(raw, stamps)
     picture = Picture(frames)
+    labels, timeline = recording(raw, stamps, picture.walls[0], picture.walls[-1])
     events = picture.events()
     first_frame = picture.walls[0]
     bounds = [(first_frame, "start")] + events + [(picture.walls[-1], "end")]
@@ -106,7 +154,7 @@ def session(raw, stamps, frames, out):
     # picture's program time then (positive: the sound lags the picture), in ms.
     offsets = []
     for j in range(0, len(labels), rate // 100):
-        wall = start + j / rate
+        wall = timeline.wall(j)
         time = picture.time(wall)
         if labels[j] is not None and time is not None:
             offsets.append((wall, (time - labels[j] / rate) * 1000.0))
@@ -114,11 +162,9 @@ def session(raw, stamps, frames, out):
     jumps = []
     for j in range(1, len(labels)):
         if labels[j] is not None and labels[j - 1] is not None and labels[j] != labels[j - 1] + 1:
-            jumps.append((start + j / rate, labels[j] - labels[j - 1] - 1))
+            jumps.append((timeline.wall(j), labels[j] - labels[j - 1] - 1))
 
-    def heard(j):
-        return start + j / rate
-
+    heard = timeline.wall
     figures = {"stretches": []}
     for (begin, name), (end, _) in zip(bounds, bounds[1:]):
         stretch = {"name": name, "seconds": end - begin}
@@ -133,8 +179,8 @@ def session(raw, stamps, frames, out):
             stretch["high"] = percentile(inside, 0.95)
             stretch["jumps"] = sum(1 for w, _ in jumps if begin + settle <= w < end)
         # The first sample heard after the event, and the program sample of the picture then.
-        for j in range(int((begin - start) * rate), len(labels)):
-            if j >= 0 and labels[j] is not None and heard(j) >= begin + (settle if name != "start" else 0):
+        for j in range(max(0, int((begin - timeline.wall(0)) * rate)), len(labels)):
+            if labels[j] is not None and heard(j) >= begin + (settle if name != "start" else 0):
                 time = picture.time(heard(j))
                 stretch["first"] = labels[j]
                 stretch["first picture"] = round(time * rate) if time is not None else None
@@ -172,20 +218,23 @@ def session(raw, stamps, frames, out):
              figures.get("jumps per second", 0), figures.get("median jump", 0)))
 
 
-def describe(stretch):
+def describe(stretch, latency=None):
     text = "%-11s %5.1f s:" % (stretch["name"], stretch["seconds"])
     if "heard" in stretch:
         text += " %d samples heard while paused" % stretch["heard"]
     if "median" in stretch:
         text += " lag median %+.1f ms (5%% %+.1f, 95%% %+.1f), %d jumps" % (
             stretch["median"], stretch["low"], stretch["high"], stretch["jumps"])
+        if latency is not None:
+            text += "; beyond the sink's latency %+.1f ms" % (stretch["median"] - latency)
     if stretch.get("first lag") is not None:
         text += "; first sample heard %d, picture's %d (%+.1f ms)" % (
             stretch["first"], stretch["first picture"], stretch["first lag"])
     return text
 
 
-def summary(paths):
+def summary(latency, paths):
+    latency = float(latency)
     sessions = [json.load(open(path)) for path in paths]
     names = [stretch["name"] for stretch in sessions[0]["stretches"]]
     print("medians of %d sessions (lag: how late the sample reaching the sink is against the picture's "
@@ -197,7 +246,7 @@ def summary(paths):
             values = [s[key] for s in stretches if s.get(key) is not None]
             if values:
                 merged[key] = statistics.median(values)
-        print("  " + describe(merged))
+        print("  " + describe(merged, latency))
     for key, text in (("drift", "drift of the lag over 30 s, ms"),
                       ("clock drift", "program time against the clock over 30 s, ms"),
                       ("jumps per second", "jumps a second while playing"),
@@ -213,5 +262,7 @@ if __name__ == "__main__":
         first(*arguments)
     elif command == "session":
         session(*arguments)
+    elif command == "latency":
+        latency(*arguments)
     else:
-        summary(arguments)
+        summary(arguments[0], arguments[1:])
