@@ -17,7 +17,8 @@
 #   sample plays to its reaching the sink (SinkLatencyClient), which no program can see through
 #   WASAPI here; and PulseAudio's own figures for the sink and the buffer it holds for Wine;
 # - the window's frame rate with the sound pass against the same project without it, on this
-#   sink, alternating (the goal: at least 0.95), for the naming sound and a heavy synthesiser.
+#   sink and, for comparison, into ALSA's file plugin (not paced), alternating (the goal: at
+#   least 0.95), for the naming sound and a heavy synthesiser.
 # Nothing outside the run's folder changes: the daemon has its own runtime folder and socket and
 # ends with the run, and Wine's audio driver is set to pulse in this benchmark's prefix alone.
 set -euo pipefail
@@ -37,11 +38,11 @@ work=$(mktemp -d)
 daemon=""
 recorder=""
 program=""
+# Only what this script started itself: the display that wine_env_up may have started stays.
 finish() {
   for pid in "$program" "$recorder" "$daemon"; do
-    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    [ -z "$pid" ] || { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; } || true
   done
-  wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap finish EXIT
@@ -221,16 +222,40 @@ echo "PulseAudio's figures, medians while the sessions played: the sink's latenc
   "(for Wine's stream: $(awk -v v="$input" 'BEGIN { printf "%.1f", v / 1000 }') ms), the buffer it holds for Wine's stream" \
   "$(awk -v v="$buffer" 'BEGIN { printf "%.1f", v / 1000 }') ms"
 
+# The same frame rates with Wine's sound going into a file through ALSA instead, in the prefix
+# that bench/sound-bench.sh uses: not paced (Wine writes there about 1.5 times faster than real
+# time), for comparison in the same run.
+mkdir -p "$work/alsa"
+cat >"$work/alsa/.asoundrc" <<ALSA
+pcm.!default { type plug slave { pcm "capture_file" format S16_LE } }
+pcm.capture_file { type file slave.pcm "null" file "$work/alsa/capture.wav" format "wav" }
+ALSA
+(wine_env_up "$build/wine-bench" 1280x720 sound)
+
+# rate SINK PROJECT: the frames per second (and allocations) of the project, on the paced sink
+# or into the file.
 rate() {
-  (cd "$work" && wine "$build/bench/FrameRateDemo.exe" "$seconds" "$1") </dev/null 2>/dev/null
+  if [ "$1" = paced ]; then
+    (cd "$work" && wine "$build/bench/FrameRateDemo.exe" "$seconds" "$2") </dev/null 2>/dev/null
+  else
+    (wine_env_up "$build/wine-bench" 1280x720 sound && cd "$work" &&
+      env -u PULSE_SERVER HOME="$work/alsa" wine "$build/bench/FrameRateDemo.exe" "$seconds" "$2") </dev/null 2>/dev/null
+  fi
 }
+ratio() { awk -v a="${1%% *}" -v b="${2%% *}" 'BEGIN { printf "%.4f", a / b }'; }
 for name in timing heavy; do
-  ratios=()
+  paced=()
+  file=()
   for round in $(seq "$rounds"); do
-    sounding=$(rate "$name.json")
-    quiet=$(rate "$name-quiet.json")
-    ratios+=("$(awk -v a="${sounding%% *}" -v b="${quiet%% *}" 'BEGIN { printf "%.4f", a / b }')")
-    echo "  round $round: with its sound pass $sounding; without $quiet"
+    sounding=$(rate paced "$name.json")
+    quiet=$(rate paced "$name-quiet.json")
+    paced+=("$(ratio "$sounding" "$quiet")")
+    echo "  round $round, paced: with its sound pass $sounding; without $quiet"
+    sounding=$(rate file "$name.json")
+    quiet=$(rate file "$name-quiet.json")
+    file+=("$(ratio "$sounding" "$quiet")")
+    echo "  round $round, into the file: with its sound pass $sounding; without $quiet"
   done
-  echo "$name: frame rate on the paced sink against without sound: median $(printf '%s\n' "${ratios[@]}" | median) of $rounds (goal: at least 0.95)"
+  echo "$name: frame rate with the sound pass against without: on the paced sink median" \
+    "$(printf '%s\n' "${paced[@]}" | median) of $rounds, into ALSA's file $(printf '%s\n' "${file[@]}" | median) (goal: at least 0.95)"
 done

@@ -104,15 +104,22 @@ class Picture:
         return time if paused else time + min(wall - frame_wall, step)
 
     def events(self):
-        """(wall, name) of every restart, pause, resume, full screen and back."""
+        """(wall, name) of every restart, pause, resume, full screen and back. The window
+        manager passes through sizes on the way back from full screen: a change of width within
+        half a second of the one before is part of it."""
         found = []
+        resized = None  # the frame before the last change of width began
         for before, frame in zip(self.frames, self.frames[1:]):
             if frame[1] < before[1]:
                 found.append((frame[0], "restart"))
             if frame[2] != before[2]:
                 found.append((frame[0], "pause" if frame[2] else "resume"))
             if frame[3] != before[3]:
-                found.append((frame[0], "full screen" if frame[3] > before[3] else "back"))
+                if resized is not None and frame[0] - found[-1][0] < 0.5 and found[-1][1] in ("full screen", "back"):
+                    found[-1] = (found[-1][0], "full screen" if frame[3] > resized[3] else "back")
+                else:
+                    resized = before
+                    found.append((frame[0], "full screen" if frame[3] > before[3] else "back"))
         return found
 
 
