@@ -8,6 +8,8 @@
 // WALL being the system's clock in seconds since 1970, and POSITION the sample that IAudioClock
 // says the device plays then.
 
+#include "WallClock.h"
+
 #include <windows.h>
 
 #include <audioclient.h>
@@ -17,15 +19,6 @@
 #include <cstdlib>
 
 namespace {
-
-double wallClock()
-{
-    FILETIME now;
-    GetSystemTimePreciseAsFileTime(&now);
-    const ULONGLONG ticks = static_cast<ULONGLONG>(now.dwHighDateTime) << 32 | now.dwLowDateTime;
-    // File times count 100 ns from 1601.
-    return static_cast<double>(ticks - 116444736000000000ULL) / 1e7;
-}
 
 int fail(const char* step, HRESULT result)
 {

@@ -9,21 +9,13 @@
 // writing them costs the frames nothing.
 
 #include "Demo.h"
+#include "SecondsAndOptions.h"
+#include "WallClock.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
-
-double wallClock()
-{
-    FILETIME now;
-    GetSystemTimePreciseAsFileTime(&now);
-    const ULONGLONG ticks = static_cast<ULONGLONG>(now.dwHighDateTime) << 32 | now.dwLowDateTime;
-    // File times count 100 ns from 1601.
-    return static_cast<double>(ticks - 116444736000000000ULL) / 1e7;
-}
 
 class SoundTimingDemo : public Demo {
 public:
@@ -69,19 +61,10 @@ private:
 
 int main(int argc, char** argv)
 {
-    const double seconds = argc >= 2 ? std::atof(argv[1]) : 0.0;
-    if (seconds <= 0.0) {
-        std::fprintf(stderr, "usage: SoundTimingDemo SECONDS [Parvane.exe's arguments...]\n");
-        return 2;
-    }
-    // The remaining arguments, with this program's name standing first as Parvane.exe's would.
-    argv[1] = argv[0];
+    double seconds = 0.0;
     tovrel::CommandLine options;
-    std::string error;
-    if (!tovrel::parseCommandLine(argc - 1, argv + 1, options, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (!secondsAndOptions(argc, argv, "SoundTimingDemo", seconds, options))
         return 2;
-    }
 
     SoundTimingDemo demo(options, seconds);
     demo.reportFailuresOnErrorStream = true;

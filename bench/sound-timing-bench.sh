@@ -36,11 +36,12 @@ analyse=$top/bench/sound-timing.py
 
 work=$(mktemp -d)
 daemon=""
+keeper=""
 recorder=""
 program=""
 # Only what this script started itself: the display that wine_env_up may have started stays.
 finish() {
-  for pid in "$program" "$recorder" "$daemon"; do
+  for pid in "$program" "$recorder" "$keeper" "$daemon"; do
     [ -z "$pid" ] || { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; } || true
   done
   rm -rf "$work"
@@ -66,6 +67,11 @@ for i in $(seq 100); do
   sleep 0.1
 done
 pactl info >/dev/null 2>&1 || { echo "sound-timing: PulseAudio did not start (see its log below)" >&2; cat "$work/pulse/daemon.log" >&2; exit 1; }
+# A reader of the sink's monitor for the whole run, asking for 10 ms: without one, the null sink
+# left without clients takes its next samples in blocks of seconds, and a stream that starts then
+# is held back (Wine drops what it wrote meanwhile), as no playing device would.
+parec -d paced.monitor --latency-msec=10 --raw >/dev/null 2>&1 &
+keeper=$!
 
 image='"code": "void mainImage(out vec4 c, in vec2 p) { c = vec4(p / iResolution.xy, 0.5 + 0.5 * sin(iTime), 1.0); }"'
 # project NAME MAINSOUND: NAME.json with the sound pass and NAME-quiet.json without it.
@@ -187,7 +193,8 @@ session() {
   sed 's/^/  /' "$work/session-$1.err"
 }
 
-# The shaders compiled once, so that Mesa's cache is warm for the start-up figures.
+# The shaders compiled once, so that Mesa's cache is warm for the start-up figures. The daemon's
+# first stream goes with them, too: it reached the sink some 45 ms later than the streams after it.
 (cd "$work" && wine "$build/bench/FrameRateDemo.exe" 1 timing.json && wine "$build/bench/FrameRateDemo.exe" 1 heavy.json) \
   >/dev/null 2>&1 </dev/null
 
