@@ -4,8 +4,7 @@ The recording is the null sink's monitor, 44,100 Hz 16-bit stereo, whose every s
 program sample it is: the bench's sound pass writes samp % 32768 left and 1 + samp / 32768 right,
 and silence is 0 in both. Beside it, STAMPS holds a line "WALL BYTES" for every read of the
 recording (the system's clock, the bytes read so far), from which the wall-clock time at which
-each recorded sample reached the monitor follows: no sample arrives before the sink has taken
-it, so the earliest of the reads bounds that moment, within the recorder's own delivery.
+each recorded sample reached the monitor follows (recording below).
 
     sound-timing.py first RAW STAMPS LAUNCH
         seconds from LAUNCH (the system's clock) to the first sample that is not silence
@@ -47,6 +46,14 @@ class Timeline:
         return int(round((wall - self.start) / self.period))
 
 
+def line(points):
+    """The least-squares line through (x, y) points: a point on it and its slope."""
+    mean_x = statistics.fmean(x for x, _ in points)
+    mean_y = statistics.fmean(y for _, y in points)
+    slope = sum((x - mean_x) * (y - mean_y) for x, y in points) / sum((x - mean_x) ** 2 for x, _ in points)
+    return mean_x, mean_y, slope
+
+
 def recording(raw, stamps, begin=None, end=None):
     """The program sample of every recorded sample (None for silence), and the Timeline of
     their arrival at the monitor (None before the first read between begin and end).
@@ -65,8 +72,8 @@ def recording(raw, stamps, begin=None, end=None):
     labels = [None if r == 0 and l == 0 else l + 32768 * (r - 1) for l, r in zip(left, right)]
     earliest = {}
     with open(stamps) as f:
-        for line in f:
-            wall, count = float(line.split()[0]), int(line.split()[1]) // 4 - 1
+        for read in f:
+            wall, count = float(read.split()[0]), int(read.split()[1]) // 4 - 1
             if (begin is None or wall >= begin) and (end is None or wall <= end):
                 moment = wall - count / rate
                 second = int(wall)
@@ -77,9 +84,7 @@ def recording(raw, stamps, begin=None, end=None):
         return labels, None
     if len(points) < 3:
         return labels, Timeline(min(moment for _, moment in points), 1.0 / rate)
-    mean_n = statistics.fmean(n for n, _ in points)
-    mean_m = statistics.fmean(m for _, m in points)
-    slope = sum((n - mean_n) * (m - mean_m) for n, m in points) / sum((n - mean_n) ** 2 for n, _ in points)
+    mean_n, mean_m, slope = line(points)
     return labels, Timeline(mean_m - slope * mean_n, slope + 1.0 / rate)
 
 
@@ -91,8 +96,8 @@ class Picture:
     def __init__(self, frames):
         self.frames = []
         with open(frames) as f:
-            for line in f:
-                wall, time, paused, width = line.split()
+            for frame in f:
+                wall, time, paused, width = frame.split()
                 self.frames.append((float(wall), float(time), paused == "1", int(width)))
         self.walls = [frame[0] for frame in self.frames]
 
@@ -135,10 +140,10 @@ def first(raw, stamps, launch):
 def latency(raw, stamps, log):
     """Milliseconds from the moment a plain WASAPI client's clock says a sample plays to the
     moment it reaches the sink (SinkLatencyClient's output in LOG)."""
-    lines = [line.split() for line in open(log)]
-    labels, timeline = recording(raw, stamps, float(lines[0][0]), float(lines[-1][0]))
+    reports = [report.split() for report in open(log)]
+    labels, timeline = recording(raw, stamps, float(reports[0][0]), float(reports[-1][0]))
     late = []
-    for wall, position in lines:
+    for wall, position in reports:
         j = timeline.index(float(wall))
         if 0 <= j < len(labels) and labels[j] is not None:
             late.append((float(position) - labels[j]) * 1000.0 / rate)
@@ -180,14 +185,24 @@ def session(raw, stamps, frames, out):
             # Samples reaching the sink after the pause had settled: the sound should be silent.
             stretch["heard"] = sum(1 for j, label in enumerate(labels)
                                    if label is not None and begin + settle <= heard(j) < end)
-        elif inside:
+            # The last sample heard before the silence, against the sample the picture stopped at.
+            heard_then = [j for j in range(max(0, timeline.index(begin - settle)), min(len(labels), timeline.index(end)))
+                          if labels[j] is not None]
+            if heard_then:
+                stretch["last"] = labels[heard_then[-1]]
+                stretch["last picture"] = round(picture.time(begin) * rate)
+            figures["stretches"].append(stretch)
+            continue
+        if inside:
             stretch["median"] = statistics.median(inside)
             stretch["low"] = percentile(inside, 0.05)
             stretch["high"] = percentile(inside, 0.95)
             stretch["jumps"] = sum(1 for w, _ in jumps if begin + settle <= w < end)
-        # The first sample heard after the event, and the program sample of the picture then.
-        for j in range(max(0, int((begin - timeline.wall(0)) * rate)), len(labels)):
-            if labels[j] is not None and heard(j) >= begin + (settle if name != "start" else 0):
+        # The first sample heard after the event, and the program sample of the picture then: at
+        # once where silence came before, else once what the device held has played.
+        after = begin + (0 if name in ("start", "resume") else settle)
+        for j in range(max(0, timeline.index(begin)), len(labels)):
+            if labels[j] is not None and heard(j) >= after:
                 time = picture.time(heard(j))
                 stretch["first"] = labels[j]
                 stretch["first picture"] = round(time * rate) if time is not None else None
@@ -200,10 +215,7 @@ def session(raw, stamps, frames, out):
     last_begin = bounds[-2][0] + settle
     last = [(w, o) for w, o in offsets if w >= last_begin]
     if len(last) > 2:
-        mean_w = statistics.fmean(w for w, _ in last)
-        mean_o = statistics.fmean(o for _, o in last)
-        slope = sum((w - mean_w) * (o - mean_o) for w, o in last) / sum((w - mean_w) ** 2 for w, _ in last)
-        figures["drift"] = slope * 30.0
+        figures["drift"] = line(last)[2] * 30.0
     inside = [frame for frame in picture.frames if frame[0] >= last_begin]
     if len(inside) > 1:
         span = inside[-1][0] - inside[0][0]
@@ -212,8 +224,6 @@ def session(raw, stamps, frames, out):
         figures["jumps per second"] = sum(1 for w, _ in jumps if w >= last_begin) / span
         sizes = [abs(size) for w, size in jumps if w >= last_begin]
         figures["median jump"] = statistics.median(sizes) if sizes else 0
-    all_offsets = [o for _, o in offsets]
-    figures["median"] = statistics.median(all_offsets) if all_offsets else None
 
     with open(out, "w") as f:
         json.dump(figures, f)
@@ -234,6 +244,8 @@ def describe(stretch, latency=None):
             stretch["median"], stretch["low"], stretch["high"], stretch["jumps"])
         if latency is not None:
             text += "; beyond the sink's latency %+.1f ms" % (stretch["median"] - latency)
+    if stretch.get("last") is not None:
+        text += "; last sample heard %d, the picture stopped at %d" % (stretch["last"], stretch["last picture"])
     if stretch.get("first lag") is not None:
         text += "; first sample heard %d, picture's %d (%+.1f ms)" % (
             stretch["first"], stretch["first picture"], stretch["first lag"])
@@ -249,7 +261,8 @@ def summary(latency, paths):
     for i, name in enumerate(names):
         stretches = [s["stretches"][i] for s in sessions if i < len(s["stretches"]) and s["stretches"][i]["name"] == name]
         merged = {"name": name, "seconds": statistics.median(s["seconds"] for s in stretches)}
-        for key in ("heard", "median", "low", "high", "jumps", "first lag", "first", "first picture"):
+        for key in ("heard", "last", "last picture", "median", "low", "high", "jumps", "first lag", "first",
+                    "first picture"):
             values = [s[key] for s in stretches if s.get(key) is not None]
             if values:
                 merged[key] = statistics.median(values)
