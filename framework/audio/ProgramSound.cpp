@@ -34,15 +34,15 @@ void ProgramSound::play()
 {
     // The device's first frames are those of program time now.
     opened = true;
-    follow(windowRunning);
+    follow(windowRuns);
     output.start();
 }
 
-void ProgramSound::follow(bool running)
+void ProgramSound::follow(bool windowRunning)
 {
-    windowRunning = running;
+    windowRuns = windowRunning;
     if (opened)
-        output.follow(programSampleAt(clock.time()), running && !clock.paused());
+        output.follow(programSampleAt(clock.time()), windowRunning && !clock.paused());
 }
 
 void ProgramSound::setMuted(bool muted)

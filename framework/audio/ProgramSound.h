@@ -17,8 +17,8 @@ namespace tovrel {
 // the error stream.
 class ProgramSound {
 public:
-    // `clock` must outlive this.
-    ProgramSound(const ProgramClock& clock, AudioOutput::Interface output, bool muted);
+    // `clock` must outlive this; `use` is the audio interface to play through (AudioOutput).
+    ProgramSound(const ProgramClock& clock, AudioOutput::Interface use, bool muted);
 
     // Adds `source` to the mix for good, after those added before.
     void add(const std::shared_ptr<SampleSource>& source);
@@ -48,7 +48,7 @@ private:
     AudioOutput output;
     bool muted_;
     bool opened = false;
-    bool windowRunning = false;
+    bool windowRuns = false; // as follow was last told
 };
 
 } // namespace tovrel

@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 namespace tovrel {
@@ -54,8 +55,9 @@ public:
     void follow(bool running);
     // Draws the job's frames offscreen at `rate` (frame n at program time n x D/N) and writes
     // them (tovrel::renderToFiles), after the sound of their span into `soundFile` when one is
-    // named. The result is the exit code: renderToFiles's, or 2 for a sound file that cannot be
-    // made and 1 for one that cannot be written, before any frame.
+    // named. The result is the exit code: renderToFiles's, or, before any frame, 2 for a sound
+    // file that cannot be made and 1 for one that cannot be written or for targets that the
+    // driver cannot make; messages go to the error stream.
     int renderFrames(const RenderJob& job, const FrameRate& rate, const std::string& soundFile);
 
     ProgramClock& clock() { return inputs.clock(); }
