@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,7 +21,9 @@ public:
     // Adds the next `frames` source frames.
     void append(const std::int16_t* stereo, int frames)
     {
-        const std::int64_t keep = sourceFrameOf(next_);
+        // From more than twice the rate, the next output frame can lie beyond the frames held:
+        // those frames all go, and the next ones are taken where they belong.
+        const std::int64_t keep = std::min(sourceFrameOf(next_), sourceFrames());
         if (keep > first_) {
             held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(2 * (keep - first_)));
             first_ = keep;
