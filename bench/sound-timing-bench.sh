@@ -22,24 +22,19 @@
 # Nothing outside the run's folder changes: the daemon has its own runtime folder and socket and
 # ends with the run, and Wine's audio driver is set to pulse in this benchmark's prefix alone.
 set -euo pipefail
-top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${PARVANE_BENCH_BUILD:-$top/build}
-"$top/tools/install-deps.sh" pulseaudio pulseaudio-utils libpulse0:i386
-. "$top/tools/wine-env.sh"
-wine_env_up "$build/wine-bench" 1280x720 sound-timing
+"$(dirname "${BASH_SOURCE[0]}")/../tools/install-deps.sh" pulseaudio pulseaudio-utils libpulse0:i386
+. "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh" sound-timing 5 3
 wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d pulse /f </dev/null >/dev/null 2>&1
-rounds=${PARVANE_BENCH_ROUNDS:-5}
 sessions=${PARVANE_BENCH_SESSIONS:-3}
-seconds=${PARVANE_BENCH_SECONDS:-3}
 exe=$build/demo/Parvane.exe
 analyse=$top/bench/sound-timing.py
 
-work=$(mktemp -d)
 daemon=""
 keeper=""
 recorder=""
 program=""
-# Only what this script started itself: the display that wine_env_up may have started stays.
+# Only what this script started itself, and the work folder: the display that wine_env_up may
+# have started stays.
 finish() {
   for pid in "$program" "$recorder" "$keeper" "$daemon"; do
     [ -z "$pid" ] || { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; } || true
@@ -84,7 +79,6 @@ project timing 'vec2 mainSound(int samp, float time) { return (vec2(float(samp %
 project heavy 'vec2 mainSound(int samp, float time) { vec2 s = vec2(0.0); for (int i = 1; i <= 400; i++) s += sin(6.2831853 * 110.0 * float(i) * time * vec2(1.0, 1.002)) / float(i); return 0.05 * s; }'
 
 clock() { date +%s.%N; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # record NAME: records the sink's monitor into NAME.raw, with the moments of its reads in
 # NAME.stamps, until stop_recording.
@@ -239,30 +233,19 @@ pcm.capture_file { type file slave.pcm "null" file "$work/alsa/capture.wav" form
 ALSA
 (wine_env_up "$build/wine-bench" 1280x720 sound)
 
-# rate SINK PROJECT: the frames per second (and allocations) of the project, on the paced sink
-# or into the file.
-rate() {
-  if [ "$1" = paced ]; then
-    (cd "$work" && wine "$build/bench/FrameRateDemo.exe" "$seconds" "$2") </dev/null 2>/dev/null
-  else
-    (wine_env_up "$build/wine-bench" 1280x720 sound && cd "$work" &&
-      env -u PULSE_SERVER HOME="$work/alsa" wine "$build/bench/FrameRateDemo.exe" "$seconds" "$2") </dev/null 2>/dev/null
-  fi
+# on_paced_sink PROJECT and into_file PROJECT: the frames per second (and allocations) of the
+# project on the paced sink, and into the file.
+on_paced_sink() {
+  (cd "$work" && wine "$build/bench/FrameRateDemo.exe" "$seconds" "$1") </dev/null 2>/dev/null
 }
-ratio() { awk -v a="${1%% *}" -v b="${2%% *}" 'BEGIN { printf "%.4f", a / b }'; }
+into_file() {
+  (wine_env_up "$build/wine-bench" 1280x720 sound && cd "$work" &&
+    env -u PULSE_SERVER HOME="$work/alsa" wine "$build/bench/FrameRateDemo.exe" "$seconds" "$1") </dev/null 2>/dev/null
+}
 for name in timing heavy; do
-  paced=()
-  file=()
-  for round in $(seq "$rounds"); do
-    sounding=$(rate paced "$name.json")
-    quiet=$(rate paced "$name-quiet.json")
-    paced+=("$(ratio "$sounding" "$quiet")")
-    echo "  round $round, paced: with its sound pass $sounding; without $quiet"
-    sounding=$(rate file "$name.json")
-    quiet=$(rate file "$name-quiet.json")
-    file+=("$(ratio "$sounding" "$quiet")")
-    echo "  round $round, into the file: with its sound pass $sounding; without $quiet"
-  done
-  echo "$name: frame rate with the sound pass against without: on the paced sink median" \
-    "$(printf '%s\n' "${paced[@]}" | median) of $rounds, into ALSA's file $(printf '%s\n' "${file[@]}" | median) (goal: at least 0.95)"
+  pairs "  paced" on_paced_sink 'a / b' "$name.json" "$name-quiet.json"
+  on_paced=$pairs_median
+  pairs "  into the file" into_file 'a / b' "$name.json" "$name-quiet.json"
+  echo "$name: frame rate with the sound pass against without: on the paced sink median $on_paced of $rounds," \
+    "into ALSA's file $pairs_median (goal: at least 0.95)"
 done
