@@ -7,12 +7,11 @@
 # - launch to first sound: from starting Parvane.exe to the first sample reaching the sink
 #   (Mesa's shader cache warm), PARVANE_BENCH_ROUNDS rounds (default 5);
 # - the lag of the sound against the picture (the picture's program time when a sample reaches
-#   the sink, less the sample's own time: positive when the sound lags) over PARVANE_BENCH_SESSIONS
-#   sessions (default 3) of a minute,
-#   in stretches: from the start, after Backspace, while paused by Space and after resuming,
-#   in full screen by Alt+Enter and back; the last stretch plays 30 s for the drift, and counts
-#   the jumps of the sound (a sample that is not the one after the sample before it); the goal
-#   is within a frame, 1/60 s;
+#   the sink, less the sample's own time: positive when the sound lags) over sessions of a
+#   minute (PARVANE_BENCH_SESSIONS, default 3), in stretches: from the start, after Backspace,
+#   while paused by Space and after resuming, in full screen by Alt+Enter and back; the last
+#   stretch plays 30 s for the drift, and counts the jumps of the sound (a sample that is not the
+#   one after the sample before it); the goal is within a frame, 1/60 s;
 # - the sink's own latency: from the moment a plain WASAPI client's clock (IAudioClock) says a
 #   sample plays to its reaching the sink (SinkLatencyClient), which no program can see through
 #   WASAPI here; and PulseAudio's own figures for the sink and the buffer it holds for Wine;
