@@ -17,11 +17,11 @@ check="python3 $(dirname "${BASH_SOURCE[0]}")/device-check.py"
 wine reg add 'HKLM\Software\Classes\CLSID\{BCDE0395-E52F-467C-8E3D-C4579291692E}\InprocServer32' /ve \
   /d "$(winepath -w "$PARVANE_FAKE_AUDIO")" /f >/dev/null 2>&1 || fail "the fake audio system could not be registered"
 
-# The sound: on the left a 440 Hz sine by samp, on the right the sample's place in its second,
-# samp % 44100 - 32768 exactly, from which the tests tell which sample each frame played holds.
+# The sound: on the left a 440 Hz sine by samp, on the right a ramp, samp % 65536 - 32768 exactly;
+# from the two the tests tell which sample each frame played holds.
 # The picture: green and blue by turns, every half second.
-ramp='vec2 mainSound(int samp, float time)\n{\n    float phase = float(((samp % 44100) * 440) % 44100) / 44100.0;\n    return vec2(sin(6.2831853 * phase), float(samp % 44100) / 32768.0 - 1.0);\n}\n'
-cat_project() {
+ramp='vec2 mainSound(int samp, float time)\n{\n    float phase = float(((samp % 44100) * 440) % 44100) / 44100.0;\n    return vec2(sin(6.2831853 * phase), float(samp % 65536) / 32768.0 - 1.0);\n}\n'
+ramp_project() {
   cat >"$run_dir/ramp.json" <<JSON
 {"renderpass": [
   {"type": "image", "code": "void mainImage(out vec4 c, in vec2 p) { c = fract(iTime) < 0.5 ? vec4(0.0, 1.0, 0.0, 1.0) : vec4(0.0, 0.0, 1.0, 1.0); }"},
@@ -31,13 +31,13 @@ JSON
 }
 
 # start_ramp SCRIPT: the ramp project in the window on the fake audio system with FAKE_AUDIO
-# SCRIPT, its files in $fake; the first second of its sound as --sound writes it in
+# SCRIPT, its files in $fake; the first two seconds of its sound as --sound writes them in
 # $run_dir/reference.wav. Wine's own sound, where the program uses it, goes into
 # $run_dir/capture.wav through ALSA's file plugin.
 start_ramp() {
   new_run_folder
-  cat_project
-  render -- --render 1 --size 8x8 --fps 1 --out frames --sound reference.wav ramp.json
+  ramp_project
+  render -- --render 2 --size 8x8 --fps 1 --out frames --sound reference.wav ramp.json
   [ "$status" = 0 ] || fail "--render --sound ended with $status: $(cat "$run_dir.err")"
   fake="$run_dir/fake"
   mkdir -p "$fake" "$run_dir/home"

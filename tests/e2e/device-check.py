@@ -3,12 +3,12 @@
 
     device-check.py REFERENCE FORMAT [--in-step] WAV...
 
-REFERENCE is the ramp project's first second as --sound writes it: 44,100 frames, left a 440 Hz
-sine, right the sample's place in its second, s % 44100 - 32768. Every WAV must be in FORMAT
-("RATE,BITS,CHANNELS", BITS "float" for 32-bit float) and hold at least half a second of sound in
-which every frame is the linear interpolation of the reference's two frames around its own time,
-on the first two channels, with every other channel silent. A stream's frames step by 44100 / RATE
-source frames, so the right channel gives each frame's place to a fraction, and where the output
+REFERENCE is the ramp project's first two seconds as --sound writes them: left a 440 Hz sine by
+s % 44100, right a ramp, s % 65536 - 32768. Every WAV must be in FORMAT ("RATE,BITS,CHANNELS",
+BITS "float" for 32-bit float) and hold at least half a second of sound in which every frame is the
+linear interpolation of the two samples around its own time, on the first two channels, with every
+other channel silent. A stream's frames step by 44100 / RATE samples, so the ramp gives each frame's
+place to a fraction, the sine which turn of the ramp it is on, and so the sample; where the output
 jumped (to keep up with program time) a new run starts.
 
 --in-step: each WAV has its .times beside it (the fake's record of when each buffer plays); each
@@ -18,6 +18,9 @@ import struct
 import sys
 
 SOURCE_RATE = 44100
+# The right channel's ramp, and the track's length, in samples.
+RAMP = 65536
+TRACK = 180 * SOURCE_RATE
 # How far program time may have wandered from the clock over a change of device (it follows the
 # mean frame time, which a loaded machine makes uneven), with the output's own frame (735 samples)
 # around it. A stream that starts again from 0, stands still for the gap, or goes on from where the
@@ -71,34 +74,41 @@ def read_wav(path):
 
 
 def read_reference(path):
+    """The sine's frames over its second, from the first two seconds of the project's sound."""
     _, rate, (left, right) = read_wav(path)
-    if rate != SOURCE_RATE or len(left) != SOURCE_RATE:
-        fail("%s: %d frames at %d Hz, expected a second at 44100 Hz" % (path, len(left), rate))
+    if rate != SOURCE_RATE or len(left) != 2 * SOURCE_RATE:
+        fail("%s: %d frames at %d Hz, expected two seconds at 44100 Hz" % (path, len(left), rate))
     for s, r in enumerate(right):
-        if round(r * 32768) != s - 32768:
-            fail("%s: the right of frame %d is %d, not its place %d" % (path, s, round(r * 32768), s - 32768))
-    return left
+        if round(r * 32768) != s % RAMP - 32768:
+            fail("%s: the right of frame %d is %d, not its place %d" % (path, s, round(r * 32768), s % RAMP - 32768))
+    if left[SOURCE_RATE:] != left[:SOURCE_RATE]:
+        fail("%s: the sine's second second is not its first" % path)
+    return left[:SOURCE_RATE]
 
 
 def runs(right, ratio):
-    """Runs of frames [first, last] whose places step by ratio, with each frame's place (unwrapped
-    from 0..44100) as measured."""
+    """Runs of frames [first, last] whose places on the ramp step by ratio, with each frame's place
+    as measured."""
     places = [r * 32768.0 + 32768.0 for r in right]
     found, first = [], 0
     for m in range(1, len(places) + 1):
-        if m < len(places):
-            step = (places[m] - places[m - 1]) % SOURCE_RATE
-            if abs(step - ratio) < 0.05:
-                continue
+        if m < len(places) and abs((places[m] - places[m - 1]) % RAMP - ratio) < 0.05:
+            continue
         if m - first >= 8:
             found.append((first, m - 1, places))
         first = m
     return found
 
 
-def check_file(path, expected_format, reference):
-    """The frames of each run as the reference's interpolation; gives {frame: source place} of the
-    frames checked."""
+def interpolated(sine, place):
+    i = int(place + 1e-9)
+    a, b = sine[i % SOURCE_RATE], sine[(i + 1) % SOURCE_RATE]
+    return a + (b - a) * (place - i)
+
+
+def check_file(path, expected_format, sine):
+    """The frames of each run as the sine's interpolation; gives {frame: sample} of the frames
+    checked, the sample as a fraction where the frame lies between two."""
     found_format, rate, channels = read_wav(path)
     if found_format != expected_format:
         fail("%s: format %s, expected %s" % (path, found_format, expected_format))
@@ -109,40 +119,37 @@ def check_file(path, expected_format, reference):
     ratio = SOURCE_RATE / rate
     # Output frames lie at source places i + k x grid, the fractions a stream of this rate can reach.
     grid = gcd(SOURCE_RATE, rate) / rate
-    # Within a full-scale output sample of this format, after the device's own rounding.
     # Within the device's rounding to its samples, beyond the single-precision arithmetic's.
-    tolerance = 1e-6 if expected_format.split(",")[1] == "float" else 1e-6 + 0.5 / float(1 << (found_bits(expected_format) - 1))
+    kind = expected_format.split(",")[1]
+    tolerance = 1e-6 + (0 if kind == "float" else 0.5 / float(1 << (int(kind) - 1)))
     checked = {}
     worst = 0.0
     for first, last, places in runs(right, ratio):
-        # The run's start, from all its frames, on the grid; then every frame's place from it.
-        offsets = sorted((places[m] - (m - first) * ratio - places[first] + SOURCE_RATE / 2) % SOURCE_RATE
-                         for m in range(first, last + 1))
-        start = places[first] + offsets[len(offsets) // 2] - SOURCE_RATE / 2
-        start = round(start / grid) * grid
+        # The run's start on the ramp, from all its frames, on the grid.
+        offsets = sorted((places[m] - (m - first) * ratio - places[first] + RAMP / 2) % RAMP for m in range(first, last + 1))
+        start = round((places[first] + offsets[len(offsets) // 2] - RAMP / 2) / grid) * grid % RAMP
+        # Which turn of the ramp: the one whose sine the left channel holds (the ramp's and the
+        # sine's periods have no common one within the track).
+        probes = range(first + 1, last, max(1, (last - first) // 16))
+        turn = min(range(TRACK // RAMP + 1), key=lambda k: max(
+            abs(left[m] - interpolated(sine, start + k * RAMP + (m - first) * ratio)) for m in probes))
+        start += turn * RAMP
         for m in range(first + 1, last):
-            place = (start + (m - first) * ratio) % SOURCE_RATE
-            i = int(place + 1e-9)
-            f = place - i
-            a, b = reference[i % SOURCE_RATE], reference[(i + 1) % SOURCE_RATE]
-            expected = a + (b - a) * f
+            place = start + (m - first) * ratio
+            expected = interpolated(sine, place)
             worst = max(worst, abs(left[m] - expected))
             if abs(left[m] - expected) > tolerance:
-                fail("%s: frame %d at source place %.4f is %.6f, expected %.6f (between %.6f and %.6f)"
-                     % (path, m, place, left[m], expected, a, b))
+                fail("%s: frame %d at sample %.4f is %.6f, expected %.6f" % (path, m, place, left[m], expected))
             checked[m] = place
     sound = sum(1 for m in range(len(left)) if left[m] or right[m])
     if len(checked) < MIN_SOUND_SECONDS * rate:
-        fail("%s: only %d frames of the sine (%d of sound, %d in all)" % (path, len(checked), sound, len(left)))
+        fail("%s: only %d frames step by %g samples as the sine's interpolation (%d of sound, %d in all)"
+             % (path, len(checked), ratio, sound, len(left)))
     if len(checked) < 0.95 * sound:
         fail("%s: %d of %d frames of sound are the interpolation" % (path, len(checked), sound))
     print("%s: %s, %.2f s of sound, %d frames as interpolated (within %.2g of full scale)"
           % (path, found_format, sound / rate, len(checked), worst))
     return rate, checked
-
-
-def found_bits(fmt):
-    return int(fmt.split(",")[1])
 
 
 def gcd(a, b):
@@ -153,19 +160,15 @@ def gcd(a, b):
 
 def buffer_offsets(path, checked):
     """(milliseconds, offset) for each buffer whose first frame was checked, in the order they play:
-    the offset is the buffer's source place less its time in samples, modulo a second."""
+    the offset is the buffer's sample less its time in samples."""
     found = []
     for line in open(path[:-len(".wav")] + ".times"):
         frame, ms = line.split()
         if int(frame) in checked:
-            found.append((float(ms), (checked[int(frame)] - float(ms) * SOURCE_RATE / 1000.0) % SOURCE_RATE))
+            found.append((float(ms), checked[int(frame)] - float(ms) * SOURCE_RATE / 1000.0))
     if not found:
         fail("%s: no buffer's first frame was checked" % path)
     return sorted(found)
-
-
-def circular(difference):
-    return (difference + SOURCE_RATE / 2) % SOURCE_RATE - SOURCE_RATE / 2
 
 
 def check_in_step(files):
@@ -176,11 +179,11 @@ def check_in_step(files):
     previous = None
     for path, _, checked in files:
         offsets = buffer_offsets(path, checked)
-        wander = max(circular(o - offsets[0][1]) for _, o in offsets) - min(circular(o - offsets[0][1]) for _, o in offsets)
+        wander = max(o for _, o in offsets) - min(o for _, o in offsets)
         print("%s: %d buffers, the offset to the clock within %.0f samples" % (path, len(offsets), wander))
         if previous is not None:
             gap = offsets[0][0] - previous[1][0]
-            jump = circular(offsets[0][1] - previous[1][1])
+            jump = offsets[0][1] - previous[1][1]
             if gap < 0:
                 fail("%s plays from %.0f ms, before %s ended (%.0f ms)" % (path, offsets[0][0], previous[0], previous[1][0]))
             if abs(jump) > IN_STEP_SAMPLES:
