@@ -21,14 +21,7 @@ wine reg add 'HKLM\Software\Classes\CLSID\{BCDE0395-E52F-467C-8E3D-C4579291692E}
 # from the two the tests tell which sample each frame played holds.
 # The picture: green and blue by turns, every half second.
 ramp='vec2 mainSound(int samp, float time)\n{\n    float phase = float(((samp % 44100) * 440) % 44100) / 44100.0;\n    return vec2(sin(6.2831853 * phase), float(samp % 65536) / 32768.0 - 1.0);\n}\n'
-ramp_project() {
-  cat >"$run_dir/ramp.json" <<JSON
-{"renderpass": [
-  {"type": "image", "code": "void mainImage(out vec4 c, in vec2 p) { c = fract(iTime) < 0.5 ? vec4(0.0, 1.0, 0.0, 1.0) : vec4(0.0, 0.0, 1.0, 1.0); }"},
-  {"type": "sound", "code": "$ramp"}
-]}
-JSON
-}
+blinking='void mainImage(out vec4 c, in vec2 p) { c = fract(iTime) < 0.5 ? vec4(0.0, 1.0, 0.0, 1.0) : vec4(0.0, 0.0, 1.0, 1.0); }'
 
 # start_ramp SCRIPT: the ramp project in the window on the fake audio system with FAKE_AUDIO
 # SCRIPT, its files in $fake; the first two seconds of its sound as --sound writes them in
@@ -36,15 +29,12 @@ JSON
 # $run_dir/capture.wav through ALSA's file plugin.
 start_ramp() {
   new_run_folder
-  ramp_project
+  sound_project "$run_dir/ramp.json" "$ramp" "$blinking"
   render -- --render 2 --size 8x8 --fps 1 --out frames --sound reference.wav ramp.json
   [ "$status" = 0 ] || fail "--render --sound ended with $status: $(cat "$run_dir.err")"
   fake="$run_dir/fake"
-  mkdir -p "$fake" "$run_dir/home"
-  cat >"$run_dir/home/.asoundrc" <<ALSA
-pcm.!default { type plug slave { pcm "capture_file" format S16_LE } }
-pcm.capture_file { type file slave.pcm "null" file "$run_dir/capture.wav" format "wav" }
-ALSA
+  mkdir -p "$fake"
+  capture_home
   parvane_start "$run_dir" HOME="$run_dir/home" "FAKE_AUDIO=out=Z:${fake//\//\\};$1" -- ramp.json
   wait_for_window
   activate_parvane

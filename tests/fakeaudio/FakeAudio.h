@@ -2,7 +2,7 @@
 
 // A scripted Windows audio system of the tests' own: a DLL that serves CLSID_MMDeviceEnumerator in
 // place of Wine's mmdevapi once a Wine prefix of the tests' own names it as that class's
-// InprocServer32 (tests/e2e/fake-audio.sh does). It plays what Wine's ALSA device never does here:
+// InprocServer32 (tests/e2e/audio-device-e2e.sh does). It plays what Wine's ALSA device never does here:
 // a device that refuses the program's format, one that goes away while playing, and a default
 // device that changes. What the program renders is written into files that the test reads.
 //
@@ -14,9 +14,12 @@
 //   convert=no      the system converts no PCM: a stream is taken in the mix format alone, as on
 //                   Windows without AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM
 //   lose=S          S seconds after the first stream started, the default device goes away: its
-//                   streams answer AUDCLNT_E_DEVICE_INVALIDATED, and no default device remains
+//                   streams' events are signalled and every call answers
+//                   AUDCLNT_E_DEVICE_INVALIDATED; once each of its running streams has answered
+//                   so, the clients are told that no default device remains (a null id): the
+//                   program learns of the loss from its stream first, always the same way
 //   add=S           S seconds after the first stream started, a new device comes and becomes the
-//                   default (a device still there stays usable)
+//                   default, and the clients are told (a device still there stays usable)
 //   wasapi=none     the first enumerator asked for is refused, as on a system without WASAPI; the
 //                   later ones (winmm's, for waveOut) are Wine's own
 // Without FAKE_AUDIO every enumerator is Wine's own, so that the prefix's other programs play as
@@ -24,7 +27,8 @@
 //
 // Device 1 is the default at the start; each added one takes the next number. Capture devices do
 // not exist. The files in FOLDER:
-//   log.txt     a line for each stream refused or opened, each device lost or added
+//   log.txt     a line for each stream refused or opened, each device lost or added, and the
+//               enumerator refused
 //   N.wav       what the program wrote into stream N (numbered from 1 as they open), in the
 //               stream's format, with a complete header at every moment
 //   N.times     "FRAME MILLISECONDS" for each buffer the program released: the buffer's first frame

@@ -70,9 +70,21 @@ HRESULT Stream::lost()
     return AUDCLNT_E_DEVICE_INVALIDATED;
 }
 
+HRESULT Stream::refusal()
+{
+    if (deviceLost(device))
+        return lost();
+    return initialized ? S_OK : AUDCLNT_E_NOT_INITIALIZED;
+}
+
+const WAVEFORMATEX& Stream::format() const
+{
+    return *reinterpret_cast<const WAVEFORMATEX*>(formatBytes.data());
+}
+
 double Stream::rate() const
 {
-    return reinterpret_cast<const WAVEFORMATEX*>(formatBytes.data())->nSamplesPerSec;
+    return format().nSamplesPerSec;
 }
 
 std::int64_t Stream::deviceFrames(double now) const
@@ -121,10 +133,9 @@ HRESULT Stream::Initialize(AUDCLNT_SHAREMODE mode, DWORD flags, REFERENCE_TIME d
 HRESULT Stream::GetBufferSize(UINT32* frames)
 {
     std::lock_guard<std::recursive_mutex> guard(systemLock());
-    if (deviceLost(device))
-        return lost();
-    if (!initialized)
-        return AUDCLNT_E_NOT_INITIALIZED;
+    const HRESULT refused = refusal();
+    if (FAILED(refused))
+        return refused;
     *frames = bufferFrames;
     return S_OK;
 }
@@ -132,10 +143,9 @@ HRESULT Stream::GetBufferSize(UINT32* frames)
 HRESULT Stream::GetCurrentPadding(UINT32* frames)
 {
     std::lock_guard<std::recursive_mutex> guard(systemLock());
-    if (deviceLost(device))
-        return lost();
-    if (!initialized)
-        return AUDCLNT_E_NOT_INITIALIZED;
+    const HRESULT refused = refusal();
+    if (FAILED(refused))
+        return refused;
     *frames = padding(nowMs());
     return S_OK;
 }
@@ -155,10 +165,9 @@ HRESULT Stream::GetMixFormat(WAVEFORMATEX** format)
 HRESULT Stream::Start()
 {
     std::lock_guard<std::recursive_mutex> guard(systemLock());
-    if (deviceLost(device))
-        return lost();
-    if (!initialized)
-        return AUDCLNT_E_NOT_INITIALIZED;
+    const HRESULT refused = refusal();
+    if (FAILED(refused))
+        return refused;
     if (event == nullptr)
         return AUDCLNT_E_EVENTHANDLE_NOT_SET;
     if (running)
@@ -174,10 +183,9 @@ HRESULT Stream::Start()
 HRESULT Stream::Stop()
 {
     std::lock_guard<std::recursive_mutex> guard(systemLock());
-    if (deviceLost(device))
-        return lost();
-    if (!initialized)
-        return AUDCLNT_E_NOT_INITIALIZED;
+    const HRESULT refused = refusal();
+    if (FAILED(refused))
+        return refused;
     stoppedAt = deviceFrames(nowMs());
     running = false;
     return S_OK;
@@ -186,10 +194,9 @@ HRESULT Stream::Stop()
 HRESULT Stream::SetEventHandle(HANDLE handle)
 {
     std::lock_guard<std::recursive_mutex> guard(systemLock());
-    if (deviceLost(device))
-        return lost();
-    if (!initialized)
-        return AUDCLNT_E_NOT_INITIALIZED;
+    const HRESULT refused = refusal();
+    if (FAILED(refused))
+        return refused;
     event = handle;
     return S_OK;
 }
@@ -198,10 +205,9 @@ HRESULT Stream::GetService(REFIID id, void** service)
 {
     std::lock_guard<std::recursive_mutex> guard(systemLock());
     *service = nullptr;
-    if (deviceLost(device))
-        return lost();
-    if (!initialized)
-        return AUDCLNT_E_NOT_INITIALIZED;
+    const HRESULT refused = refusal();
+    if (FAILED(refused))
+        return refused;
     if (id != __uuidof(IAudioRenderClient))
         return E_NOINTERFACE;
     *service = static_cast<IAudioRenderClient*>(new RenderClient(this));
@@ -212,8 +218,9 @@ HRESULT Stream::getBuffer(UINT32 frames, BYTE** data)
 {
     std::lock_guard<std::recursive_mutex> guard(systemLock());
     *data = nullptr;
-    if (deviceLost(device))
-        return lost();
+    const HRESULT refused = refusal();
+    if (FAILED(refused))
+        return refused;
     if (handedOut != 0)
         return AUDCLNT_E_OUT_OF_ORDER;
     if (frames > bufferFrames - padding(nowMs()))
@@ -226,11 +233,12 @@ HRESULT Stream::getBuffer(UINT32 frames, BYTE** data)
 HRESULT Stream::releaseBuffer(UINT32 frames, DWORD flags)
 {
     std::lock_guard<std::recursive_mutex> guard(systemLock());
-    if (deviceLost(device))
-        return lost();
+    const HRESULT refused = refusal();
+    if (FAILED(refused))
+        return refused;
     if (frames > handedOut)
         return AUDCLNT_E_INVALID_SIZE;
-    const size_t bytes = static_cast<size_t>(frames) * reinterpret_cast<const WAVEFORMATEX*>(formatBytes.data())->nBlockAlign;
+    const size_t bytes = static_cast<size_t>(frames) * format().nBlockAlign;
     if ((flags & AUDCLNT_BUFFERFLAGS_SILENT) != 0)
         std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(bytes), BYTE(0));
     // The first of these frames plays once those queued before it have.

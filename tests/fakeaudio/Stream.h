@@ -14,8 +14,8 @@ namespace fakeaudio {
 // A shared-mode, event-driven stream on one device: IAudioClient, with the IAudioRenderClient of
 // GetService writing into it. It takes the device's mix format, or any PCM or float format with
 // AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM where the script lets the system convert. What the program
-// releases goes into the stream's files (FakeAudio.h); the clock's thread plays it. Once its
-// device is lost, every call answers AUDCLNT_E_DEVICE_INVALIDATED.
+// releases goes into the stream's files (FakeAudio.h) and plays in real time from Start on. Once
+// its device is lost, every call answers AUDCLNT_E_DEVICE_INVALIDATED.
 class Stream : public Unknown<IAudioClient> {
 public:
     explicit Stream(int device) : device(device) {}
@@ -52,9 +52,14 @@ public:
 
 private:
     HRESULT lost();
+    // What a call of an initialized stream answers before it acts: the loss of the device, or
+    // AUDCLNT_E_NOT_INITIALIZED; S_OK when it may go on.
+    HRESULT refusal();
     // The frames of the device's time since the stream started, not counting time stopped.
     std::int64_t deviceFrames(double now) const;
     UINT32 padding(double now) const;
+    // The format the stream was initialized with.
+    const WAVEFORMATEX& format() const;
     double rate() const;
 
     const int device;
