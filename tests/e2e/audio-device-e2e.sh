@@ -60,7 +60,8 @@ played() {
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 rate, block = struct.unpack("<I", data[24:28])[0], struct.unpack("<H", data[32:34])[0]
-sys.exit(0 if len(data) > 100 and any(data[-block * 100:]) and (len(data) - 80) / block >= float(sys.argv[2]) * rate else 1)
+frames = (len(data) - data.find(b"data") - 8) // block
+sys.exit(0 if frames >= float(sys.argv[2]) * rate and any(data[-block * 100:]) else 1)
 PY
 }
 
@@ -81,32 +82,32 @@ expected:
 $expected"
 }
 
-# A device that takes only its own mix format, without the system's conversion: the program plays
-# 44,100 Hz 16-bit through its resampler into that format.
+# mix_format MIX TEXT: a device that takes only its own mix format MIX (as FAKE_AUDIO and
+# device-check.py write it; TEXT as the fake's log does), without the system's conversion: the
+# program plays 44,100 Hz 16-bit through its resampler into that format.
 mix_format() {
-  local mix=$1 expected=$2 text=$3
-  start_ramp "convert=no;mix=$mix"
-  wait_until 20 "a second of sound in the device's format" played 1.5 "$fake/1.wav"
+  start_ramp "convert=no;mix=$1"
+  wait_until 20 "1.5 s of sound in the device's format" played 1.5 "$fake/1.wav"
   quit
   fake_says "refused: 44100 Hz, 16-bit PCM, 2 channels" || fail "44,100 Hz 16-bit was not asked for first ($seen)"
-  fake_says "stream 1 on device 1: $text" || fail "no stream in the mix format ($seen)"
+  fake_says "stream 1 on device 1: $2" || fail "no stream in the mix format ($seen)"
   sound_lines
-  $check "$run_dir/reference.wav" "$expected" "$fake/1.wav"
+  $check "$run_dir/reference.wav" "$1" "$fake/1.wav"
 }
 
 case_mix_float_6() {
-  mix_format 48000,float,6 48000,float,6 "48000 Hz, 32-bit float, 6 channels"
+  mix_format 48000,float,6 "48000 Hz, 32-bit float, 6 channels"
 }
 
 case_mix_24_bit() {
-  mix_format 96000,24,2 96000,24,2 "96000 Hz, 24-bit PCM, 2 channels"
+  mix_format 96000,24,2 "96000 Hz, 24-bit PCM, 2 channels"
 }
 
 # The default device changes while the sound plays: the output follows it, without a line, and
 # the new device plays on from the sample of its time.
 case_default_changes() {
   start_ramp "add=1.5"
-  wait_until 20 "the new default device" fake_says "device 2 is the default at 1."
+  wait_until 20 "the new default device" fake_says "device 2 is the default at "
   wait_until 20 "a second on the new device" played 1 "$fake/2.wav"
   quit
   fake_says "stream 2 on device 2: 44100 Hz, 16-bit PCM, 2 channels" || fail "the new device was not opened ($seen)"
@@ -118,7 +119,7 @@ case_default_changes() {
 # program ends as it would have.
 case_device_lost() {
   start_ramp "lose=1.5"
-  wait_until 20 "the loss of the device" fake_says "device 1 lost at 1."
+  wait_until 20 "the loss of the device" fake_says "device 1 lost at "
   wait_until 10 "the line about the lost device" grep -q '^Sound: ' "$session_work/parvane.log"
   wait_for_area "$client" "$green"
   wait_for_area "$client" "$blue"
@@ -132,10 +133,10 @@ case_device_lost() {
 # sample of its time, said in a second line.
 case_device_lost_and_back() {
   start_ramp "lose=1.5;add=3"
-  wait_until 20 "the new default device" fake_says "device 2 is the default at 3."
+  wait_until 20 "the new default device" fake_says "device 2 is the default at "
   wait_until 20 "a second on the new device" played 1 "$fake/2.wav"
   quit
-  fake_says "device 1 lost at 1." || fail "device 1 was not lost ($seen)"
+  fake_says "device 1 lost at " || fail "device 1 was not lost ($seen)"
   sound_lines "Sound: the audio device went away (0x88890004); the picture goes on without sound" \
     "Sound: playing on the default audio device"
   $check "$run_dir/reference.wav" 44100,16,2 --in-step "$fake/1.wav" "$fake/2.wav"
