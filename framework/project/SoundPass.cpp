@@ -13,7 +13,7 @@ namespace {
 // The rows of a slice, 16,384 samples: enough that the draw's and the read-back's own cost is
 // small beside the rows', few enough that a slow synthesiser's slice does not hold a frame long.
 constexpr int sliceRows = 32;
-// The most time saved up for slices, or owed by one that took longer.
+// The most time saved up for slices, or owed by one that took longer, unless one slice costs more.
 constexpr double maxCredit = 0.1;
 // How far ahead of the play position rows are drawn: enough to ride out a few slow frames (a
 // switch to full screen, a compile), little enough that once it is reached the pass costs only
@@ -73,6 +73,7 @@ SoundPass::SoundPass() : tracks(std::make_shared<Source>()), source_(tracks) {}
 void SoundPass::use(const ShaderProject& project, PassPrograms& programs, const ProjectTextures& textures)
 {
     program = soundProgram(project, programs);
+    compiled = false;
     const ProjectPass* pass = soundPass(project);
     if (program == nullptr || pass == nullptr) {
         current.reset();
@@ -175,6 +176,15 @@ void SoundPass::drawRows(int first, int count)
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
+int SoundPass::undrawnFrom(int first, int count) const
+{
+    count = std::min(count, soundBlockSide - first % soundBlockSide);
+    int undrawn = 0;
+    while (undrawn < count && first + undrawn < soundTrackRows && !current->rendered(first + undrawn))
+        ++undrawn;
+    return undrawn;
+}
+
 void SoundPass::renderAhead(std::int64_t playSample, double seconds)
 {
     std::string error;
@@ -186,18 +196,22 @@ void SoundPass::renderAhead(std::int64_t playSample, double seconds)
         credit = std::min(credit, secondsPerSlice);
         return;
     }
+    // The driver compiles a program at its first draw, which can take longer than many slices:
+    // that slice is drawn at once, so the sound starts, and is neither paid for nor measured.
+    if (!compiled) {
+        drawRows(first, undrawnFrom(first, sliceRows));
+        compiled = true;
+        return;
+    }
     // A draw and its read-back cost about as much for one row as for a few dozen, so rows go in
     // slices of sliceRows or more, paid for by the time given, which is saved up from frame to
-    // frame: a slice is drawn once the time saved covers what the last one took.
-    credit = std::min(credit + seconds, maxCredit);
+    // frame: a slice is drawn once the time saved covers what the last one took. However dear a
+    // slice, enough can be saved up for it.
+    credit = std::min(credit + seconds, std::max(maxCredit, secondsPerSlice));
     if (secondsPerSlice > 0.0 && credit < secondsPerSlice)
         return;
-    int count = secondsPerSlice > 0.0 ? sliceRows * static_cast<int>(credit / secondsPerSlice) : sliceRows;
-    count = std::max(1, std::min(count, soundBlockSide - first % soundBlockSide));
-    int undrawn = 0;
-    while (undrawn < count && first + undrawn < soundTrackRows && !current->rendered(first + undrawn))
-        ++undrawn;
-    count = undrawn;
+    const int wanted = secondsPerSlice > 0.0 ? sliceRows * static_cast<int>(credit / secondsPerSlice) : sliceRows;
+    const int count = undrawnFrom(first, std::max(1, wanted));
 
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
@@ -206,7 +220,7 @@ void SoundPass::renderAhead(std::int64_t playSample, double seconds)
     QueryPerformanceCounter(&end);
     const double spent = static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
     // A slice that took more than was saved is paid back by the next frames.
-    credit = std::max(-maxCredit, credit - spent);
+    credit = std::max(-std::max(maxCredit, secondsPerSlice), credit - spent);
     // A short slice (at a block's end, before rows drawn already) costs about a whole one.
     const double slice = count >= sliceRows ? spent * sliceRows / count : spent;
     secondsPerSlice = secondsPerSlice > 0.0 ? 0.75 * secondsPerSlice + 0.25 * slice : slice;

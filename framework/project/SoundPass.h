@@ -65,6 +65,9 @@ private:
     bool prepare(std::string& error);
     // The first row not drawn from `row` to 3 s after it; -1 when all are.
     int nextRow(int row) const;
+    // How many rows from `first` on are not drawn yet, one after another, at most `count` and
+    // within the block of `first`.
+    int undrawnFrom(int first, int count) const;
     void drawRows(int first, int count);
 
     std::shared_ptr<Source> tracks;
@@ -80,6 +83,7 @@ private:
     FullScreenQuad quad;
     EmptyChannel empty;
     bool prepared = false;
+    bool compiled = false;        // whether the program in use has drawn (the driver compiles it then)
     double secondsPerSlice = 0.0; // the last slices' time, smoothed
     double credit = 0.0;          // time given to renderAhead and not spent yet
 };
