@@ -10,8 +10,9 @@ namespace tovrel {
 
 namespace {
 
-// The rows of a slice, 16,384 samples: enough that the draw's and the read-back's own cost is
-// small beside the rows', few enough that a slow synthesiser's slice does not hold a frame long.
+// The rows of a slice, 16,384 samples: a draw and its read-back cost about as much for one row as
+// for a few dozen, so rows go in slices of this or more; few enough that a slow synthesiser's
+// slice does not hold a frame long.
 constexpr int sliceRows = 32;
 // The most time saved up for slices, or owed by one that took longer, unless one slice costs more.
 constexpr double maxCredit = 0.1;
@@ -68,12 +69,12 @@ private:
     std::shared_ptr<SoundTrack> last;
 };
 
-SoundPass::SoundPass() : tracks(std::make_shared<Source>()), source_(tracks) {}
+SoundPass::SoundPass() : tracks(std::make_shared<Source>()), source_(tracks), pacing(sliceRows, maxCredit) {}
 
 void SoundPass::use(const ShaderProject& project, PassPrograms& programs, const ProjectTextures& textures)
 {
     program = soundProgram(project, programs);
-    compiled = false;
+    pacing.newProgram();
     const ProjectPass* pass = soundPass(project);
     if (program == nullptr || pass == nullptr) {
         current.reset();
@@ -191,39 +192,20 @@ void SoundPass::renderAhead(std::int64_t playSample, double seconds)
     if (program == nullptr || !prepare(error))
         return;
     const int first = nextRow(SoundTrack::rowOf(playSample));
-    // Time is saved up only while rows wait, so that the lead's end never brings a burst of slices.
     if (first < 0) {
-        credit = std::min(credit, secondsPerSlice);
+        pacing.idle();
         return;
     }
-    // The driver compiles a program at its first draw, which can take longer than many slices:
-    // that slice is drawn at once, so the sound starts, and is neither paid for nor measured.
-    if (!compiled) {
-        drawRows(first, undrawnFrom(first, sliceRows));
-        compiled = true;
+    const int wanted = pacing.rowsNow(seconds);
+    if (wanted == 0)
         return;
-    }
-    // A draw and its read-back cost about as much for one row as for a few dozen, so rows go in
-    // slices of sliceRows or more, paid for by the time given, which is saved up from frame to
-    // frame: a slice is drawn once the time saved covers what the last one took. However dear a
-    // slice, enough can be saved up for it.
-    credit = std::min(credit + seconds, std::max(maxCredit, secondsPerSlice));
-    if (secondsPerSlice > 0.0 && credit < secondsPerSlice)
-        return;
-    const int wanted = secondsPerSlice > 0.0 ? sliceRows * static_cast<int>(credit / secondsPerSlice) : sliceRows;
-    const int count = undrawnFrom(first, std::max(1, wanted));
-
+    const int count = undrawnFrom(first, wanted);
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
     drawRows(first, count);
     QueryPerformanceCounter(&end);
-    const double spent = static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
-    // A slice that took more than was saved is paid back by the next frames.
-    credit = std::max(-std::max(maxCredit, secondsPerSlice), credit - spent);
-    // A short slice (at a block's end, before rows drawn already) costs about a whole one.
-    const double slice = count >= sliceRows ? spent * sliceRows / count : spent;
-    secondsPerSlice = secondsPerSlice > 0.0 ? 0.75 * secondsPerSlice + 0.25 * slice : slice;
+    pacing.drawn(count, static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart);
 }
 
 bool SoundPass::renderSpan(std::int64_t count, std::string& error)

@@ -7,6 +7,7 @@
 #include "gl/ColourTarget.h"
 #include "gl/FullScreenQuad.h"
 #include "project/ShaderBuild.h"
+#include "project/SlicePacing.h"
 
 #include <cstdint>
 #include <memory>
@@ -83,9 +84,7 @@ private:
     FullScreenQuad quad;
     EmptyChannel empty;
     bool prepared = false;
-    bool compiled = false;        // whether the program in use has drawn (the driver compiles it then)
-    double secondsPerSlice = 0.0; // the last slices' time, smoothed
-    double credit = 0.0;          // time given to renderAhead and not spent yet
+    SlicePacing pacing;
 };
 
 } // namespace tovrel
