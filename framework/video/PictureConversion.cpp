@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tovrel {
 
 namespace {
 
-// Colours are worked out in integers, in units of 2^-16 of a step of 0..255: close enough that
-// each comes out as the exact value rounded, or at most one step from it, and in loops that the
-// compiler turns into vector instructions.
+// Colours are worked out in integers, in units of 2^-16 of a step of 0..255 (each comes out as the
+// exact value rounded, or at most one step from it), in loops that the compiler turns into vector
+// instructions. Pixels are written as whole words, red in the lowest byte: Windows runs
+// little-endian on every processor it supports.
 const int fractionBits = 16;
 const int half = 1 << (fractionBits - 1);
 // The chroma of a pixel is made of four samples weighted 9, 3, 3 and 1: 16 times its value.
@@ -45,10 +47,12 @@ Coefficients coefficientsOf(YCbCrForm form)
             fixed(chroma * 2.0 * (1.0 - kb))};
 }
 
-std::uint8_t clampToByte(int value)
+std::uint32_t clampToByte(int value)
 {
-    return static_cast<std::uint8_t>(std::min(std::max(value, 0), 255));
+    return static_cast<std::uint32_t>(std::min(std::max(value, 0), 255));
 }
+
+const std::uint32_t opaque = 0xff000000u;
 
 // One row of pixels from its luma row and the two chroma rows it lies between: `near`, the one
 // whose pixels it is part of, and `far`, the one above or below.
@@ -67,11 +71,8 @@ void convertRow(const std::uint8_t* luma, const std::uint8_t* near, const std::u
             cr4[at] = static_cast<std::int16_t>(3 * near[2 * column + 1] + far[2 * column + 1]);
         };
         blendDown(0, std::max(start - 1, 0));
-        for (int i = 0; i < count; ++i) {
-            const int column = start + i;
-            cb4[i + 1] = static_cast<std::int16_t>(3 * near[2 * column] + far[2 * column]);
-            cr4[i + 1] = static_cast<std::int16_t>(3 * near[2 * column + 1] + far[2 * column + 1]);
-        }
+        for (int i = 0; i < count; ++i)
+            blendDown(i + 1, start + i);
         blendDown(count + 1, std::min(start + count, chromaWidth - 1));
 
         // Across: each pixel's chroma, 16 times its value, less the middle.
@@ -90,10 +91,11 @@ void convertRow(const std::uint8_t* luma, const std::uint8_t* near, const std::u
         std::uint8_t* out = rgba + static_cast<std::ptrdiff_t>(first) * 4;
         for (int x = 0; x < pixels; ++x) {
             const int l = (y[x] - k.lumaOffset) * k.luma + half;
-            out[4 * x] = clampToByte((l + k.crToRed * cr[x]) >> fractionBits);
-            out[4 * x + 1] = clampToByte((l - k.cbToGreen * cb[x] - k.crToGreen * cr[x]) >> fractionBits);
-            out[4 * x + 2] = clampToByte((l + k.cbToBlue * cb[x]) >> fractionBits);
-            out[4 * x + 3] = 255;
+            const std::uint32_t r = clampToByte((l + k.crToRed * cr[x]) >> fractionBits);
+            const std::uint32_t g = clampToByte((l - k.cbToGreen * cb[x] - k.crToGreen * cr[x]) >> fractionBits);
+            const std::uint32_t b = clampToByte((l + k.cbToBlue * cb[x]) >> fractionBits);
+            const std::uint32_t pixel = r | g << 8 | b << 16 | opaque;
+            std::memcpy(out + 4 * x, &pixel, 4);
         }
     }
 }
@@ -126,10 +128,10 @@ void bgrxToRgba(PicturePlane picture, int width, int height, bool bottomUp, std:
         const std::uint8_t* from = rowOf(picture, bottomUp ? height - 1 - row : row);
         std::uint8_t* to = rgba + row * rowBytes;
         for (int x = 0; x < width; ++x) {
-            to[4 * x] = from[4 * x + 2];
-            to[4 * x + 1] = from[4 * x + 1];
-            to[4 * x + 2] = from[4 * x];
-            to[4 * x + 3] = 255;
+            std::uint32_t pixel;
+            std::memcpy(&pixel, from + 4 * x, 4);
+            pixel = (pixel & 0x0000ff00u) | (pixel >> 16 & 0xffu) | (pixel & 0xffu) << 16 | opaque;
+            std::memcpy(to + 4 * x, &pixel, 4);
         }
     }
 }

@@ -122,19 +122,20 @@ TEST(PictureConversion, KnownColoursForEachMatrixAndRange)
 }
 
 // Two chroma samples side by side, then one above the other: the pixels between them blend 3 to
-// 1, and those at the edges take the edge's sample. With full-range BT.601 and Cb at its middle,
-// red is Y + 1.402 (Cr - 128) and blue stays Y.
+// 1, and those at the edges take the edge's sample. With full-range BT.601, red is
+// Y + 1.402 (Cr - 128) and blue Y + 1.772 (Cb - 128).
 TEST(PictureConversion, ChromaIsUpsampledBilinearlyUpToTheEdges)
 {
-    // Cr of 128, 144, 176 and 192 along the line of pixels.
+    // Cb and Cr of 128, 144, 176 and 192 along the line of pixels.
     const int reds[] = {128, 150, 195, 218};
+    const int blues[] = {128, 156, 213, 241};
     for (const bool across : {true, false}) {
         Nv12 picture(across ? 4 : 2, across ? 2 : 4, 3);
         picture.fill(128, 128, 128);
-        if (across)
-            picture.cr(1, 0) = 192;
-        else
-            picture.cr(0, 1) = 192;
+        const int column = across ? 1 : 0;
+        const int row = across ? 0 : 1;
+        picture.cb(column, row) = 192;
+        picture.cr(column, row) = 192;
         const std::vector<std::uint8_t> rgba = picture.convert(bt601Full, false);
         for (int along = 0; along < 4; ++along) {
             for (int aside = 0; aside < 2; ++aside) {
@@ -142,7 +143,7 @@ TEST(PictureConversion, ChromaIsUpsampledBilinearlyUpToTheEdges)
                 const int row = across ? aside : along;
                 const std::size_t at = (static_cast<std::size_t>(row) * picture.width + x) * 4;
                 EXPECT_EQ(rgba[at], reds[along]) << (across ? "across" : "down") << ", pixel " << x << ", " << row;
-                EXPECT_EQ(rgba[at + 2], 128) << (across ? "across" : "down") << ", pixel " << x << ", " << row;
+                EXPECT_EQ(rgba[at + 2], blues[along]) << (across ? "across" : "down") << ", pixel " << x << ", " << row;
             }
         }
     }
