@@ -5,7 +5,9 @@
 # nlohmann/json header for reading project files, stb_easy_font for the status overlay and
 # stb_vorbis for Ogg Vorbis music, ffmpeg for the tests that make a video or a sound track, the
 # host's C++ compiler with the stb headers for tools/make-blue-noise.sh, ALSA for Wine's sound
-# (captured into a file by the sound tests), Python for reading those files, and GStreamer's i386
+# (captured into a file by the sound tests) with its i386 plugins (where PulseAudio is installed,
+# ALSA's configuration calls a plugin of theirs first, and a 32-bit program without it finds no
+# device at all), Python for reading those files, and GStreamer's i386
 # plugins, through which Wine's Media Foundation decodes video (VP8 .webm from base and good;
 # H.264 .mp4 through libav).
 # Quiet and idempotent: when everything is present it only checks and returns.
@@ -22,7 +24,7 @@ packages=(
   libstb-dev
   ffmpeg
   g++
-  libasound2:i386 python3
+  libasound2:i386 libasound2-plugins:i386 python3
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386 gstreamer1.0-libav:i386
 )
 

@@ -15,6 +15,11 @@ namespace {
 constexpr int sliceRows = 32;
 // The most time saved up for slices, or owed by one that took longer.
 constexpr double maxCredit = 0.1;
+// How far ahead of the play position rows are drawn: enough to ride out a few slow frames (a
+// switch to full screen, a compile), little enough that once it is reached the pass costs only
+// what playing takes, about 86 rows a second, instead of a share of every frame until the whole
+// 180 s are drawn.
+constexpr int leadRows = 3 * audioSampleRate / soundBlockSide;
 
 } // namespace
 
@@ -125,10 +130,7 @@ bool SoundPass::prepare(std::string& error)
 
 int SoundPass::nextRow(int row) const
 {
-    for (int r = row; r < soundTrackRows; ++r)
-        if (!current->rendered(r))
-            return r;
-    for (int r = 0; r < row; ++r)
+    for (int r = row; r < std::min(row + leadRows, soundTrackRows); ++r)
         if (!current->rendered(r))
             return r;
     return -1;
@@ -179,8 +181,11 @@ void SoundPass::renderAhead(std::int64_t playSample, double seconds)
     if (program == nullptr || !prepare(error))
         return;
     const int first = nextRow(SoundTrack::rowOf(playSample));
-    if (first < 0)
+    // Time is saved up only while rows wait, so that the lead's end never brings a burst of slices.
+    if (first < 0) {
+        credit = std::min(credit, secondsPerSlice);
         return;
+    }
     // A draw and its read-back cost about as much for one row as for a few dozen, so rows go in
     // slices of sliceRows or more, paid for by the time given, which is saved up from frame to
     // frame: a slice is drawn once the time saved covers what the last one took.

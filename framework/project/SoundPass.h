@@ -18,10 +18,11 @@ namespace tovrel {
 // A project's sound pass, played: `vec2 mainSound(int samp, float time)` drawn into a 512 x 512
 // RGBA8 target, a sample a pixel, block k of 262,144 samples with iSampleOffset k x 262144 and
 // iTimeOffset that over 44,100, and read back into a SoundTrack. Rows of a block are drawn a slice
-// at a time between the frames (renderAhead), in order from the play position on, so that the
-// window keeps its frame rate however slow the shader; a render to files draws the rows it needs
-// at once (renderSpan). iChannelTime is 0, as in the other passes; iDate is (0, 0, 0, iTimeOffset), so the window plays the samples that a
-// file gets. The pass's texture, cube map and volume inputs are bound as in the other passes.
+// at a time between the frames (renderAhead), in order from the play position on and a few
+// seconds ahead of it, so that the window keeps its frame rate however slow the shader; a render
+// to files draws the rows it needs at once (renderSpan). iChannelTime is 0, as in the other
+// passes; iDate is (0, 0, 0, iTimeOffset), so the window plays the samples that a file gets. The
+// pass's texture, cube map and volume inputs are bound as in the other passes.
 //
 // What the audio output plays is source(): the track of the sound pass in use. After a live edit
 // that changed the pass (its code, Common's, its inputs), a new track is drawn from the play
@@ -40,9 +41,9 @@ public:
     // Whether the project in use has a sound pass.
     bool playing() const { return program != nullptr; }
 
-    // Draws rows not yet drawn, from the row of `playSample` on (then from the start), in slices of
-    // 32 rows or more, for about `seconds` on average: time too short for a slice is saved up for
-    // a later call. Returns at once when every row is drawn.
+    // Draws rows not yet drawn, from the row of `playSample` to 3 s ahead of it, in slices of 32
+    // rows or more, for about `seconds` on average: time too short for a slice is saved up for a
+    // later call while rows wait. Returns at once when every row of those is drawn.
     void renderAhead(std::int64_t playSample, double seconds);
     // Draws every row that samples 0 to `count` - 1 need. False with a message when the driver
     // flags an error.
@@ -62,7 +63,7 @@ private:
     };
 
     bool prepare(std::string& error);
-    // The first row not drawn from `row` on, then from the start; -1 when all are.
+    // The first row not drawn from `row` to 3 s after it; -1 when all are.
     int nextRow(int row) const;
     void drawRows(int first, int count);
 
