@@ -23,10 +23,6 @@
 #include <string>
 #include <vector>
 
-#ifndef GL_SHADING_LANGUAGE_VERSION
-#define GL_SHADING_LANGUAGE_VERSION 0x8B8C
-#endif
-
 using namespace tovrel;
 
 namespace {

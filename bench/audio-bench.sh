@@ -8,15 +8,7 @@
 #   audio-bench.sh [FOLDER]   FOLDER of MP3 files to use as the four tracks (the collection's
 #                             media); without it, ffmpeg makes them
 set -euo pipefail
-top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${PARVANE_BENCH_BUILD:-$top/build}
-. "$top/tools/wine-env.sh"
-wine_env_up "$build/wine-bench" 1280x720 audio
-rounds=${PARVANE_BENCH_ROUNDS:-9}
-seconds=${PARVANE_BENCH_SECONDS:-1.5}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh" audio 9 1.5
 folder=${1:-${PARVANE_BENCH_MUSIC:-}}
 tracks=()
 if [ -n "$folder" ]; then
@@ -51,10 +43,6 @@ project four.json "$inputs"
 project long.json '{"id": "0", "channel": 0, "type": "music", "filepath": "long.mp3"}'
 project none.json ""
 
-median() {
-  sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
-}
-
 start_up() {
   (cd "$work" && wine "$build/bench/StartUpDemo.exe" "$1") </dev/null 2>/dev/null
 }
@@ -63,25 +51,10 @@ rate() {
   (cd "$work" && wine "$build/bench/FrameRateDemo.exe" "$seconds" "$1") </dev/null 2>/dev/null
 }
 
-# pairs NAME MEASURE WITH EXPRESSION: runs MEASURE on WITH and on none.json in turn, $rounds
-# times; prints each pair and what EXPRESSION (awk, of a and b) makes of it, and leaves their
-# median in pairs_median.
-pairs() {
-  local name=$1 measure=$2 project=$3 expression=$4 with without value values=()
-  for round in $(seq "$rounds"); do
-    with=$($measure "$project")
-    without=$($measure none.json)
-    value=$(awk -v a="${with%% *}" -v b="${without%% *}" "BEGIN { printf \"%.3f\", $expression }")
-    echo "$name round $round: with $with; without $without; difference $value"
-    values+=("$value")
-  done
-  pairs_median=$(printf '%s\n' "${values[@]}" | median)
-}
-
 echo "four analyses alone: $(wine "$build/bench/AudioAnalysisBench.exe" 2>/dev/null) microseconds a frame"
 # Wine's first start in an environment sets it up, which no later start repeats.
 start_up none.json >/dev/null
-pairs frame rate four.json '1000 / a - 1000 / b'
+pairs frame rate '1000 / a - 1000 / b' four.json none.json
 echo "frame: four music inputs cost $pairs_median ms more a frame at 640x360, median of $rounds (goal: at most 0.5 ms)"
-pairs start-up start_up long.json 'a - b'
+pairs start-up start_up 'a - b' long.json none.json
 echo "start-up: a 10-minute MP3 adds $pairs_median ms from launch to the first frame, median of $rounds (goal: at most 100 ms)"

@@ -8,33 +8,18 @@
 #   renders of as many frames as it drew): PNG files written, and raw frames on standard output
 #   into a reader that discards them. At 1920x1080 the goals are at least 0.85 (files) and 0.95
 #   (raw); the same at 3840x2160 where the driver allows it.
-#   PARVANE_BENCH_PAIRS pairs (default 5), PARVANE_BENCH_SIZES sizes (default both).
+#   PARVANE_BENCH_PAIRS pairs (default PARVANE_BENCH_ROUNDS, else 5), PARVANE_BENCH_SIZES sizes
+#   (default both).
 set -euo pipefail
-top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${PARVANE_BENCH_BUILD:-$top/build}
-. "$top/tools/wine-env.sh"
-seconds=${PARVANE_BENCH_SECONDS:-4}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh" capture 5 4
 cp -r "$build/demo/Content" "$work/"
 
-wine_env_up "$build/wine-bench" 1280x720 capture
 read -r plain shot readback count < <(cd "$work" && wine "$build/bench/ScreenshotFrameDemo.exe" "$seconds" 2>/dev/null </dev/null)
 excess=$(awk -v a="$shot" -v b="$plain" 'BEGIN { printf "%.3f", a - b }')
 echo "F12: median frame $plain ms; frame with a screenshot $shot ms (median of $count); read-back alone $readback ms"
 echo "F12: the screenshot frame is $excess ms longer than the median frame (goal: at most the read-back, $readback ms)"
 
-pairs=${PARVANE_BENCH_PAIRS:-5}
-
-# The frames per second on the last line of a render's messages.
-rendered_rate() {
-  sed -n 's/^[0-9]* frames\{0,1\} written to .*, \([0-9.]*\) frames per second$/\1/p' "$1" | tail -n 1
-}
-
-median() {
-  sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+pairs=${PARVANE_BENCH_PAIRS:-$rounds}
 
 for size in ${PARVANE_BENCH_SIZES:-1920x1080 3840x2160}; do
   wine_env_up "$build/wine-bench" "$size" "capture-$size"

@@ -4,8 +4,5 @@
 # the benchmark's display. Prints each round's ratio and their median; the goal is at most 1.05.
 # Also prints the memory allocations per frame, which should be 0.
 set -euo pipefail
-top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${PARVANE_BENCH_BUILD:-$top/build}
-. "$top/tools/wine-env.sh"
-wine_env_up "$build/wine-bench" 1280x720 passes
-wine "$build/bench/PassChainBench.exe" "${PARVANE_BENCH_ROUNDS:-7}" "${PARVANE_BENCH_FRAMES:-10}" </dev/null
+. "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh" passes 7
+wine "$build/bench/PassChainBench.exe" "$rounds" "${PARVANE_BENCH_FRAMES:-10}" </dev/null

@@ -8,15 +8,9 @@
 # same pipe with a reader that makes the pipe's buffer 1 MiB). Prints each round and the median
 # ratios of the frame rates; the goal is at least 0.95.
 set -euo pipefail
-top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${PARVANE_BENCH_BUILD:-$top/build}
-. "$top/tools/wine-env.sh"
-wine_env_up "$build/wine-bench" 1280x720 render
-rounds=${PARVANE_BENCH_ROUNDS:-7}
+. "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh" render 7
 frames=${PARVANE_BENCH_FRAMES:-600}
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cp -r "$build/demo/Content" "$work/"
 cat >"$work/light.frag" <<'GLSL'
 void mainImage(out vec4 fragColor, in vec2 fragCoord)
@@ -26,18 +20,9 @@ void mainImage(out vec4 fragColor, in vec2 fragCoord)
 }
 GLSL
 
-median() {
-  sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
 : >"$work/file.ratios"
 : >"$work/pipe.ratios"
 : >"$work/large.ratios"
-
-# The frames per second on the last line of a render's messages.
-rendered_rate() {
-  sed -n 's/^[0-9]* frames\{0,1\} written to .*, \([0-9.]*\) frames per second$/\1/p' "$1" | tail -n 1
-}
 
 render() {
   (cd "$work" && wine "$build/demo/Parvane.exe" --render "$frames" --size 640x360 --out - light.frag) </dev/null

@@ -4,15 +4,7 @@
 # display. Prints each pair's ratio and their median; the goal is at least 0.99. Also prints the
 # memory allocations per frame, which should be 0.
 set -euo pipefail
-top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${PARVANE_BENCH_BUILD:-$top/build}
-. "$top/tools/wine-env.sh"
-wine_env_up "$build/wine-bench" 1280x720 inputs
-rounds=${PARVANE_BENCH_ROUNDS:-15}
-seconds=${PARVANE_BENCH_SECONDS:-1.5}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh" inputs 15 1.5
 # The same shader twice: once reading the inputs, once reading uniforms of other names, which
 # the program does not know and never sets, so that the two do the same work on the GPU.
 shader() {
@@ -49,5 +41,5 @@ for round in $(seq "$rounds"); do
   echo "round $round: with inputs $with; without $without; ratio $ratio"
   ratios+=("$ratio")
 done
-median=$(printf '%s\n' "${ratios[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+median=$(printf '%s\n' "${ratios[@]}" | median)
 echo "shader inputs: frame-rate ratio, median of $rounds: $median (goal: at least 0.99)"

@@ -10,17 +10,9 @@
 # - --render 600 --sound against --render 600 alone.
 # Start-up figures are measured with Mesa's shader cache warm (each program runs once before).
 set -euo pipefail
-top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${PARVANE_BENCH_BUILD:-$top/build}
-. "$top/tools/wine-env.sh"
-wine_env_up "$build/wine-bench" 1280x720 sound
-rounds=${PARVANE_BENCH_ROUNDS:-5}
-seconds=${PARVANE_BENCH_SECONDS:-3}
+. "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh" sound 5 3
 collection=${1:-${PARVANE_BENCH_COLLECTION:-}}
 exe=$build/demo/Parvane.exe
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home"
 cat >"$work/home/.asoundrc" <<ALSA
 pcm.!default { type plug slave { pcm "capture_file" format S16_LE } }
@@ -49,7 +41,6 @@ fi
 
 clock() { date +%s.%N; }
 elapsed() { awk -v a="$1" -v b="$(clock)" 'BEGIN { printf "%.3f", b - a }'; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # first_sound NAME: seconds from launch to the first sample that is not silence in the capture.
 first_sound() {

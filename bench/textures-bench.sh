@@ -10,15 +10,7 @@
 # - a frame: the frame rate of a shader sampling all four in every pixel, as milliseconds a frame;
 #   prints each pair and the median difference.
 set -euo pipefail
-top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${PARVANE_BENCH_BUILD:-$top/build}
-. "$top/tools/wine-env.sh"
-wine_env_up "$build/wine-bench" 1280x720 textures
-rounds=${PARVANE_BENCH_ROUNDS:-9}
-seconds=${PARVANE_BENCH_SECONDS:-1.5}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh" textures 9 1.5
 # Pictures of smooth colour, as photographs compress, each its own, of 8 bits a channel.
 for n in 0 1 2 3; do
   extension=png
@@ -47,31 +39,12 @@ project textures.json "$inputs"
 project linear.json "$linear_inputs"
 project empty.json ""
 
-median() {
-  sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
-}
-
 start_up() {
   (cd "$work" && wine "$build/bench/StartUpDemo.exe" "$1") </dev/null
 }
 
 rate() {
   (cd "$work" && wine "$build/bench/FrameRateDemo.exe" "$seconds" "$1") </dev/null
-}
-
-# pairs NAME MEASURE EXPRESSION WITH WITHOUT: runs MEASURE on the projects WITH and WITHOUT, in
-# turn, $rounds times; prints each pair and what EXPRESSION (awk, of a and b, the two figures)
-# makes of it, and leaves their median in pairs_median.
-pairs() {
-  local name=$1 measure=$2 expression=$3 with without value values=()
-  for round in $(seq "$rounds"); do
-    with=$($measure "$4")
-    without=$($measure "$5")
-    value=$(awk -v a="${with%% *}" -v b="${without%% *}" "BEGIN { printf \"%.3f\", $expression }")
-    echo "$name round $round: ${4%.json} $with; ${5%.json} $without; difference $value"
-    values+=("$value")
-  done
-  pairs_median=$(printf '%s\n' "${values[@]}" | median)
 }
 
 # Wine's first start in an environment sets it up, which no later start repeats.

@@ -12,26 +12,14 @@
 # - start-up: the time from the process's creation to its first frame, finished by the driver.
 # Prints each pair and the medians.
 set -euo pipefail
-top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${PARVANE_BENCH_BUILD:-$top/build}
-. "$top/tools/wine-env.sh"
-wine_env_up "$build/wine-bench" 1280x720 video
-rounds=${PARVANE_BENCH_ROUNDS:-5}
-seconds=${PARVANE_BENCH_SECONDS:-3}
+. "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh" video 5 3
 frames=300
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 ffmpeg -v error -f lavfi -i "testsrc2=s=1280x720:r=30:d=10" -c:v libvpx -b:v 3M -deadline realtime -cpu-used 8 \
   "$work/clip.webm"
 ffmpeg -v error -f lavfi -i "testsrc2=s=1280x720:r=30:d=10" -c:v libx264 -preset veryfast -b:v 3M -pix_fmt yuv420p \
   "$work/clip.mp4"
 ffmpeg -v error -f lavfi -i "testsrc2=s=1280x720:r=1/10:d=10" -c:v libvpx -b:v 3M "$work/still.webm"
 printf 'void mainImage(out vec4 O, in vec2 U) { O = texture(iChannel0, U / iResolution.xy); }\n' >"$work/show.frag"
-
-median() {
-  sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
-}
 
 # With a video file as the argument, the shader shows it; with "none", channel 0 is empty.
 channel() {
@@ -52,24 +40,9 @@ start_up() {
 cpu() {
   local times="$work/times"
   # shellcheck disable=SC2046
-  (cd "$work" && /usr/bin/time -f '%U %S' -o "$times" wine "$top/build/demo/Parvane.exe" --render "$frames" \
+  (cd "$work" && /usr/bin/time -f '%U %S' -o "$times" wine "$build/demo/Parvane.exe" --render "$frames" \
     --size 64x36 --fps 30 --out - $(channel "$1") show.frag </dev/null 2>/dev/null | cat >/dev/null)
   awk '{ printf "%.2f s", $1 + $2 }' "$times"
-}
-
-# pairs NAME MEASURE FILE EXPRESSION: runs MEASURE with the video FILE and with none, in turn,
-# $rounds times; prints each pair and what EXPRESSION (awk, of a and b, the two figures) makes of
-# it, and leaves their median in pairs_median.
-pairs() {
-  local name=$1 measure=$2 file=$3 expression=$4 with without value values=()
-  for round in $(seq "$rounds"); do
-    with=$($measure "$file")
-    without=$($measure none)
-    value=$(awk -v a="${with%% *}" -v b="${without%% *}" "BEGIN { printf \"%.3f\", $expression }")
-    echo "$name $file round $round: video $with; empty channel $without; $value"
-    values+=("$value")
-  done
-  pairs_median=$(printf '%s\n' "${values[@]}" | median)
 }
 
 # Wine's first start in an environment sets it up, which no later start repeats; each decoder's
@@ -80,10 +53,10 @@ pairs frame rate still.webm 'a / b'
 echo "frame: still.webm, one picture in 10 s, at 640x360 draws $pairs_median of the empty channel's frame rate, median of $rounds"
 for file in clip.webm clip.mp4; do
   start_up "$file" >/dev/null
-  pairs frame rate "$file" 'a / b'
+  pairs frame rate 'a / b' "$file" none
   echo "frame: $file at 640x360 draws $pairs_median of the empty channel's frame rate, median of $rounds (goal: at least 0.95)"
-  pairs cpu cpu "$file" "(a - b) / ($frames / 30)"
+  pairs cpu cpu "(a - b) / ($frames / 30)" "$file" none
   echo "cpu: a second of $file costs $pairs_median s of CPU time, median of $rounds"
-  pairs start-up start_up "$file" 'a - b'
+  pairs start-up start_up 'a - b' "$file" none
   echo "start-up: $file adds $pairs_median ms from launch to the first frame, median of $rounds"
 done

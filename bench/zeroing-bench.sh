@@ -6,13 +6,10 @@
 # them (*.json, as the site's API gives them); without it the benchmark says so and does nothing.
 # PARVANE_BENCH_EXPORTS is the sample's size (3000), PARVANE_BENCH_OFFSET where it starts (0).
 set -euo pipefail
-top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${PARVANE_BENCH_BUILD:-$top/build}
 if [ -z "${PARVANE_EXPORTS:-}" ]; then
   echo "zeroing: set PARVANE_EXPORTS to a folder of exports to run it"
   exit 0
 fi
-. "$top/tools/wine-env.sh"
-wine_env_up "$build/wine-bench" 1280x720 zeroing
+. "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh" zeroing
 folder=$(cd "$PARVANE_EXPORTS" && pwd)
 wine "$build/bench/ZeroingBench.exe" "Z:${folder//\//\\}" "${PARVANE_BENCH_EXPORTS:-3000}" "${PARVANE_BENCH_OFFSET:-0}" </dev/null

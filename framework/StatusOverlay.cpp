@@ -1,13 +1,10 @@
 #include "StatusOverlay.h"
 
 #include "base/ErrorStream.h"
+#include "gl/GLFunctions.h"
 #include "shaders/ShaderPrelude.h"
 
 #include <cstdio>
-
-#ifndef GL_SHADING_LANGUAGE_VERSION
-#define GL_SHADING_LANGUAGE_VERSION 0x8B8C
-#endif
 
 namespace tovrel {
 

@@ -18,13 +18,6 @@
 #pragma warning(pop)
 #endif
 
-#ifndef GL_ELEMENT_ARRAY_BUFFER
-#define GL_ELEMENT_ARRAY_BUFFER 0x8893
-#endif
-#ifndef GL_STREAM_DRAW
-#define GL_STREAM_DRAW 0x88E0
-#endif
-
 namespace tovrel {
 
 namespace {

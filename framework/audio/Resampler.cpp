@@ -6,34 +6,28 @@
 
 namespace tovrel {
 
-Resampler::Resampler(int sourceRate, const DeviceFormat& device) : sourceRate(sourceRate), device(device) {}
+Resampler::Resampler(int sourceRate, const DeviceFormat& device)
+    : device(device), interpolation(sourceRate, device.rate)
+{
+}
 
 void Resampler::produce(int count, const Pull& pull, void* out)
 {
-    // Every output frame steps sourceRate / device.rate source frames on; each whole step takes
-    // one more source frame. The first call also takes the two frames the stream starts between.
-    const std::int64_t steps = (phase + static_cast<std::int64_t>(count) * sourceRate) / device.rate;
-    const int lead = started ? 0 : 2;
-    std::vector<std::int16_t> source(static_cast<size_t>(2 * (steps + lead)));
-    if (!source.empty())
-        pull(source.data(), static_cast<int>(steps + lead));
-    const std::int16_t* taken = source.data();
-    auto take = [&taken](float* frame) {
-        frame[0] = taken[0] / 32768.0f;
-        frame[1] = taken[1] / 32768.0f;
-        taken += 2;
-    };
-    if (!started) {
-        take(current);
-        take(following);
-        started = true;
+    // The source frames up to the two that the next call's first frame lies between.
+    const std::int64_t wanted =
+        interpolation.sourceFrameOf(interpolation.outputFrames() + count) + 2 - interpolation.sourceFrames();
+    std::vector<std::int16_t> source(static_cast<size_t>(2 * wanted));
+    if (!source.empty()) {
+        pull(source.data(), static_cast<int>(wanted));
+        interpolation.append(source.data(), static_cast<int>(wanted));
     }
 
     unsigned char* bytes = static_cast<unsigned char*>(out);
     for (int i = 0; i < count; ++i) {
-        const float f = static_cast<float>(phase) / static_cast<float>(device.rate);
-        const float left = current[0] + (following[0] - current[0]) * f;
-        const float right = current[1] + (following[1] - current[1]) * f;
+        float frame[2];
+        interpolation.next(frame);
+        const float left = frame[0] / 32768.0f;
+        const float right = frame[1] / 32768.0f;
         if (device.channels == 1) {
             writeSample((left + right) * 0.5f, bytes);
         } else {
@@ -41,11 +35,6 @@ void Resampler::produce(int count, const Pull& pull, void* out)
             writeSample(right, bytes);
             for (int c = 2; c < device.channels; ++c)
                 writeSample(0.0f, bytes);
-        }
-        for (phase += sourceRate; phase >= device.rate; phase -= device.rate) {
-            current[0] = following[0];
-            current[1] = following[1];
-            take(following);
         }
     }
 }

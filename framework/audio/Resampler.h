@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/LinearInterpolation.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -15,7 +17,7 @@ struct DeviceFormat {
 };
 
 // Turns the program's 44,100 Hz 16-bit stereo frames into a device's format as they stream:
-// the rate by linear interpolation between neighbouring frames, stereo onto the device's first
+// the rate by linear interpolation (LinearInterpolation.h), stereo onto the device's first
 // two channels (its others silent), or onto one channel as the average of the two. It keeps its
 // place between calls, so that runs written one after another play as one.
 class Resampler {
@@ -31,14 +33,8 @@ public:
 private:
     void writeSample(float value, unsigned char*& out) const;
 
-    int sourceRate;
     DeviceFormat device;
-    bool started = false;
-    // The two source frames the next output frame lies between, and how far past the first it
-    // is, in units of 1 / device.rate source frames.
-    float current[2] = {};
-    float following[2] = {};
-    std::int64_t phase = 0;
+    LinearInterpolation<float> interpolation;
 };
 
 } // namespace tovrel

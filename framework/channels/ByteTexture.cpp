@@ -2,13 +2,6 @@
 
 #include "gl/GLErrors.h"
 
-#ifndef GL_CLAMP_TO_EDGE
-#define GL_CLAMP_TO_EDGE 0x812F
-#endif
-#ifndef GL_R8
-#define GL_R8 0x8229
-#endif
-
 namespace tovrel {
 
 bool ByteTexture::create(int width, int height, GLint filter, const std::uint8_t* texels, const char* what,

@@ -2,13 +2,6 @@
 
 #include "gl/GLFunctions.h"
 
-#ifndef GL_TEXTURE_3D
-#define GL_TEXTURE_3D 0x806F
-#endif
-#ifndef GL_TEXTURE_CUBE_MAP
-#define GL_TEXTURE_CUBE_MAP 0x8513
-#endif
-
 namespace tovrel {
 
 // What one channel of a pass reads: a texture object of some target, and the size it reports to

@@ -1,9 +1,5 @@
 #include "channels/EmptyChannel.h"
 
-#ifndef GL_TEXTURE_CUBE_MAP_POSITIVE_X
-#define GL_TEXTURE_CUBE_MAP_POSITIVE_X 0x8515
-#endif
-
 namespace tovrel {
 
 namespace {

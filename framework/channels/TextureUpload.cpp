@@ -3,22 +3,6 @@
 #include "channels/SamplerFilter.h"
 #include "gl/GLErrors.h"
 
-#ifndef GL_MAX_3D_TEXTURE_SIZE
-#define GL_MAX_3D_TEXTURE_SIZE 0x8073
-#endif
-#ifndef GL_MAX_CUBE_MAP_TEXTURE_SIZE
-#define GL_MAX_CUBE_MAP_TEXTURE_SIZE 0x851C
-#endif
-#ifndef GL_R32F
-#define GL_R32F 0x822E
-#endif
-#ifndef GL_RG32F
-#define GL_RG32F 0x8230
-#endif
-#ifndef GL_RGB32F
-#define GL_RGB32F 0x8815
-#endif
-
 namespace tovrel {
 
 namespace {

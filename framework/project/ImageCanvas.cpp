@@ -4,10 +4,6 @@
 #include "project/ShaderBuild.h"
 #include "shaders/ShaderPrelude.h"
 
-#ifndef GL_SHADING_LANGUAGE_VERSION
-#define GL_SHADING_LANGUAGE_VERSION 0x8B8C
-#endif
-
 namespace tovrel {
 
 namespace {

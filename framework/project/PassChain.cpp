@@ -4,11 +4,6 @@
 #include "shaders/ShaderForm.h"
 #include "shaders/ShaderPrelude.h"
 
-#ifndef GL_MAJOR_VERSION
-#define GL_MAJOR_VERSION 0x821B
-#define GL_MINOR_VERSION 0x821C
-#endif
-
 namespace tovrel {
 
 namespace {

@@ -7,10 +7,6 @@
 #include "shaders/ShaderPrelude.h"
 #include "shaders/ShaderSource.h"
 
-#ifndef GL_SHADING_LANGUAGE_VERSION
-#define GL_SHADING_LANGUAGE_VERSION 0x8B8C
-#endif
-
 namespace tovrel {
 
 const char* const positionAttribute = "PositionNDC";

@@ -68,4 +68,25 @@ TEST(LinearResampler, ThreeHourRatiosStayExactAndBlocksDoNotMatter)
     EXPECT_EQ(low[2 * 220], 3991); // source time 220 x 8000 / 44100 = 39.909
 }
 
+// From more than twice the rate the next output frame can lie past a block's end: frames are
+// still found where they are, whatever the blocks.
+TEST(LinearResampler, DownFromMoreThanTwiceTheRate)
+{
+    std::vector<std::int16_t> source;
+    for (int i = 0; i < 3000; ++i) {
+        source.push_back(static_cast<std::int16_t>(10 * i));
+        source.push_back(static_cast<std::int16_t>(-10 * i));
+    }
+    for (int from : {96000, 192000}) {
+        const std::vector<std::int16_t> one = convert(from, 44100, source, 3000);
+        EXPECT_EQ(one.size(), 2u * ((3000 * 44100 + from - 1) / from)) << from;
+        for (int block : {1, 7, 4096})
+            EXPECT_EQ(convert(from, 44100, source, block), one) << from << " in blocks of " << block;
+        for (std::size_t m = 0; m < one.size() / 2; ++m) {
+            const double time = static_cast<double>(m) * from / 44100;
+            EXPECT_NEAR(one[2 * m], std::min(10 * time, 29990.0), 0.5) << from << ", frame " << m;
+        }
+    }
+}
+
 } // namespace

@@ -169,6 +169,26 @@ case $1 in
     waveform "$session_work/ogg.raw" 44100 >"$session_work/expected"
     same_rows "$run_dir/out-ogg/frame-00060.png" 1 "$session_work/expected" 1
     ;;
+  render-non-latin-names)
+    # Music files named in other scripts than Latin play as others do, given on the command line
+    # and found as media (the Ogg Vorbis form of a .mp3 named): a 1 kHz tone peaks in bin 46.
+    # Wine takes the command line and the file names from the Unix side in the locale's encoding.
+    export LC_ALL=C.UTF-8
+    new_run_folder
+    mkdir "$run_dir/媒体 папка"
+    tone "$run_dir/музыка 音楽.mp3" 3 44100 2 1000 -c:a libmp3lame -b:a 128k
+    tone "$run_dir/媒体 папка/звук音.ogg" 3 44100 2 1000 -c:a libvorbis
+    shows_texture iTime >"$run_dir/show.frag"
+    render -- --render 61 --size 512x2 --out out-channel --channel0 "музыка 音楽.mp3" show.frag
+    rendered
+    [ "$(peak_bin "$run_dir/out-channel/frame-00060.png")" = 46 ] || fail "--channel0: peak in bin $(peak_bin "$run_dir/out-channel/frame-00060.png")"
+    all_green "$run_dir/out-channel/frame-00060.png"
+    project "$run_dir/shader.json" "$(shows_texture iTime)" "$(music_input music /media/a/звук音.mp3)"
+    render -- --render 61 --size 512x2 --out out-media --media "媒体 папка" shader.json
+    rendered
+    [ "$(peak_bin "$run_dir/out-media/frame-00060.png")" = 46 ] || fail "media: peak in bin $(peak_bin "$run_dir/out-media/frame-00060.png")"
+    all_green "$run_dir/out-media/frame-00060.png"
+    ;;
   decode-matches-ffmpeg)
     # Every sample, from the first: the same as ffmpeg's decode within the codec's noise, at no
     # offset, and as many.

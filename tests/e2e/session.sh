@@ -317,6 +317,16 @@ region_all() {
   [ "$(convert "$1" -crop "${width}x${height}+${left}+${top}" +repage -fx "$3" -format '%[fx:minima]' info:)" = 1 ]
 }
 
+# screen_measure "LEFT TOP WIDTH HEIGHT" FORMULA [EXPRESSION]: a new screenshot's area, made the fx
+# EXPRESSION's values (r, g, b from 0 to 1) where given, measured by the fx FORMULA (mean, h, p{X,Y}
+# of the area, for instance).
+screen_measure() {
+  local shot="$session_work/screen.png" left top width height
+  read -r left top width height <<<"$1"
+  screenshot "$shot"
+  convert "$shot" -crop "${width}x${height}+${left}+${top}" +repage ${3:+-fx "$3"} -format "%[fx:$2]" info:
+}
+
 # The colours of the picture: the dusk sky, which reaches every edge, and the orange of the wings.
 sky='b > 0.098 && b > r && b > g'
 orange='r > 0.59 && r > g && g > b'

@@ -33,9 +33,7 @@ start_with_shader() {
 
 # The red channel of the middle of the window, as 0 to 255.
 red_level() {
-  local shot="$session_work/screen.png"
-  screenshot "$shot"
-  convert "$shot" -format '%[fx:int(255*p{640,360}.r+0.5)]' info:
+  screen_measure "640 360 1 1" 'int(255*p{0,0}.r+0.5)'
 }
 
 # Program time on the screen in hundredths of a second, from a shader that shows iTime / 20 in red.

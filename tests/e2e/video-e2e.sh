@@ -167,6 +167,28 @@ case_render_fallback() {
   refused_with "Cannot load video \"/media/a/gone.webm\" (Image, iChannel0): \"gone.webm\" is in none of $folders; \"gone.mp4\" is in none of $folders."
 }
 
+# Videos named in other scripts than Latin play as others do, given on the command line and
+# found as media (the .mp4 for a .webm named).
+case_render_non_latin_names() {
+  # Wine takes the command line and the file names from the Unix side in the locale's encoding.
+  export LC_ALL=C.UTF-8
+  new_run_folder
+  mkdir "$run_dir/видео 映像"
+  webm "$run_dir/счётчик 计数.webm" 20
+  mp4 "$run_dir/видео 映像/фильм片.mp4" 20
+  printf '%s\n' "$counter_shader" >"$run_dir/counter.frag"
+  render -- --render 11 --size 32x16 --fps 10 --out out --channel0 "счётчик 计数.webm" counter.frag
+  rendered
+  [ "$(frame_picture 0) $(frame_picture 10)" = "0 10" ] ||
+    fail "--channel0: frames 0 and 10 show pictures $(frame_picture 0) and $(frame_picture 10)"
+  image_project "$run_dir/play.json" "$counter_shader" "$(video_input 0 /media/a/фильм片.webm nearest true)"
+  rm -r "$run_dir/out"
+  render -- --render 11 --size 32x16 --fps 10 --out out --media "видео 映像" play.json
+  rendered
+  [ "$(frame_picture 0) $(frame_picture 10)" = "0 10" ] ||
+    fail "media: frames 0 and 10 show pictures $(frame_picture 0) and $(frame_picture 10)"
+}
+
 # Files that cannot be played end the render with exit code 1 and a message naming the file and
 # the reason, before anything is written; what plays only in part keeps its last picture.
 case_render_bad_input() {
@@ -303,6 +325,7 @@ case $session_name in
   render-vflip) case_render_vflip ;;
   render-fallback) case_render_fallback ;;
   render-bad-input) case_render_bad_input ;;
+  render-non-latin-names) case_render_non_latin_names ;;
   window-pause-restart) case_window_pause_restart ;;
   no-camera) case_no_camera ;;
   *) fail "no such case: $session_name" ;;

@@ -165,10 +165,9 @@ case_title() {
 
 # The height in pixels of the overlay's panel, at the left edge of the client area.
 panel_height() {
-  local shot="$session_work/screen.png" left top width height
+  local left top width height
   read -r left top width height <<<"$client"
-  screenshot "$shot"
-  convert "$shot" -crop "1x${height}+$((left + 1))+${top}" +repage -fx "$not_blue" -format '%[fx:int(mean*h+0.5)]' info:
+  screen_measure "$((left + 1)) $top 1 $height" 'int(mean*h+0.5)' "$not_blue"
 }
 
 # F1 shows the overlay over the picture and hides it again; F12 meanwhile saves the picture
@@ -210,10 +209,9 @@ case_overlay() {
 
 # The red level of the middle of the client area, 0 to 255.
 red_in_middle() {
-  local shot="$session_work/screen.png" left top width height
+  local left top width height
   read -r left top width height <<<"$client"
-  screenshot "$shot"
-  convert "$shot" -format "%[fx:int(255*p{$((left + width / 2)),$((top + height / 2))}.r+0.5)]" info:
+  screen_measure "$((left + width / 2)) $((top + height / 2)) 1 1" 'int(255*p{0,0}.r+0.5)'
 }
 
 red_differs_from() {

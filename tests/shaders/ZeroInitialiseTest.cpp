@@ -156,10 +156,6 @@ const TextCase textCases[] = {
 INSTANTIATE_TEST_SUITE_P(ZeroInitialise, Text, testing::ValuesIn(textCases),
                          [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
-#ifndef GL_SHADING_LANGUAGE_VERSION
-#define GL_SHADING_LANGUAGE_VERSION 0x8B8C
-#endif
-
 // Shaders written as the playgrounds' shaders are, relying on zeros they never assign. Those that
 // draw give every pixel the colour `expected` (red, green, blue, alpha from 0 to 255).
 struct ShaderCase {
