@@ -49,7 +49,7 @@ cpu() {
 # first start loads GStreamer's plugins.
 start_up none >/dev/null
 start_up still.webm >/dev/null
-pairs frame rate still.webm 'a / b'
+pairs frame rate 'a / b' still.webm none
 echo "frame: still.webm, one picture in 10 s, at 640x360 draws $pairs_median of the empty channel's frame rate, median of $rounds"
 for file in clip.webm clip.mp4; do
   start_up "$file" >/dev/null
