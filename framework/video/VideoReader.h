@@ -29,9 +29,10 @@ struct VideoPicture {
 // reader, which finds the demultiplexer and the decoder and converts to what is asked for: RGB32
 // where its video processor offers it, else NV12 (what decoders give; under Wine, which decodes
 // through GStreamer, RGB32 is not offered). Each picture is then turned into RGBA here, on the
-// reading thread, with the matrix and range the video gives for NV12. Every call but the constructor needs COM initialised
-// on the calling thread, and all calls come from that one thread. Nothing here throws: a failure
-// answers false with the reason, to follow "it" ("is not a video ...", "has no video stream").
+// reading thread (PictureConversion), NV12 by the matrix and range the video gives. Every call
+// but the constructor needs COM initialised on the calling thread, and all calls come from that
+// one thread. Nothing here throws: a failure answers false with the reason, to follow "it" ("is
+// not a video ...", "has no video stream").
 class VideoReader {
 public:
     VideoReader();
@@ -42,8 +43,8 @@ public:
     // A file on disk. A picture wider or taller than `maxSide` is refused, and so is a video
     // without length. Pictures are read bottom row first when `bottomUp`, else top row first.
     bool openFile(const std::string& path, int maxSide, bool bottomUp, std::string& reason);
-    // The default camera, at its largest size up to `maxWidth` x `maxHeight`. The reason follows
-    // "the camera" here ("is not there").
+    // The default camera, at its largest size up to `maxWidth` x `maxHeight`, its pictures read as
+    // a file's. The reason follows "the camera" here ("is not there").
     bool openCamera(int maxWidth, int maxHeight, bool bottomUp, std::string& reason);
     const VideoFormat& format() const { return format_; }
 
