@@ -1,16 +1,11 @@
 #include "Demo.h"
 
-#include "audio/MixToFile.h"
-#include "audio/WaveFile.h"
 #include "base/ErrorStream.h"
 #include "capture/RenderToFiles.h"
 #include "channels/CommandLineChannel.h"
-#include "gl/GLFunctions.h"
 #include "input/Input.h"
 
-#include <cmath>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 
 using namespace tovrel;
@@ -76,11 +71,10 @@ Demo::Demo(const CommandLine& options)
       playingOwnShaders(false),
       title(windowTitle),
       shaders(shaderFilesFor(options), options.mediaFolders, title),
+      player(shaders, options.waveOut ? AudioOutput::Interface::waveOut : AudioOutput::Interface::wasapi,
+             options.mute),
       screenshots("Screenshots", "Parvane", title),
-      screenshotWanted(false),
-      audio(mixer, [](const std::string& line) { writeErrorStream(line + "\n"); },
-            options.waveOut ? AudioOutput::Interface::waveOut : AudioOutput::Interface::wasapi),
-      muted(options.mute)
+      screenshotWanted(false)
 {
     // What update() takes for the program never reaches a shader that reads the keyboard.
     keyEvents.reserve(VK_ESCAPE);
@@ -90,7 +84,6 @@ Demo::Demo(const CommandLine& options)
     keyEvents.reserve(VK_BACK, KeyEvents::controlModifier);
     keyEvents.reserve(VK_F1);
     keyEvents.reserve('M', KeyEvents::controlModifier);
-    audio.setMuted(muted);
 
     acceptDroppedFiles = !options.rendering();
     if (options.playsOwnShaders()) {
@@ -99,7 +92,7 @@ Demo::Demo(const CommandLine& options)
         startHeight = options.windowHeight;
         playOwnShaders(options.project.empty() ? options.fragmentShader : options.project);
     }
-    title.setState("muted", muted);
+    title.setState("muted", player.muted());
 }
 
 void Demo::playOwnShaders(const std::string& path)
@@ -118,26 +111,13 @@ void Demo::init(int, char**)
 {
     // Nothing is watched while frames are rendered to files.
     const bool watch = !options.rendering();
-    // Frames rendered to files see no key pressed.
-    std::string error;
-    if (!keyboardTexture.create(watch ? &keyEvents : nullptr, error))
-        throw std::runtime_error(error);
-    passes.setKeyboard(keyboardTexture.channel());
-    // The passes follow the programs and textures, at start-up and after every save that loads.
-    mixer.add(sound.source());
-    shaders.onProgramChanged = [this, watch](const ShaderProject& project, PassPrograms& programs) {
-        const std::string unset = passes.use(project, programs, shaders.textures(), &shaders.audio());
-        shaderReadsKeyboard = passes.readsKeyboard();
-        // The device is opened for the first project that sounds, and kept.
-        sound.use(project, programs, shaders.textures());
-        playMusic();
-        if (watch && (sound.playing() || !music.empty()))
-            audio.start();
+    // The player follows the programs and textures, at start-up and after every save that loads.
+    shaders.onProgramChanged = [this](const ShaderProject& project, PassPrograms& programs) {
+        const std::string unset = player.use(project, programs);
+        shaderReadsKeyboard = player.readsKeyboard();
         return unset;
     };
-    // Frames rendered to files are the same on every run: no recording device.
-    shaders.allowMicrophone(!options.rendering());
-    shaders.load(hWnd, watch);
+    player.load(hWnd, watch);
 
     // Answered also while the window is inactive: saved shaders, screenshots written on other
     // threads, and the title's notice running out. The screenshots leave their notices for the
@@ -151,50 +131,18 @@ void Demo::init(int, char**)
     }
 }
 
-void Demo::playMusic()
-{
-    const std::vector<std::shared_ptr<SampleSource>>& tracks = shaders.audio().music();
-    if (tracks == music)
-        return;
-    for (const std::shared_ptr<SampleSource>& track : music)
-        mixer.remove(track);
-    music = tracks;
-    for (const std::shared_ptr<SampleSource>& track : music)
-        mixer.add(track);
-}
-
-void Demo::followProgramTime()
-{
-    const ProgramClock& clock = inputs.clock();
-    audio.follow(std::llround(static_cast<double>(clock.time()) * audioSampleRate), !waitsForInput() && !clock.paused());
-}
-
 LRESULT Demo::msgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // Time stands still while the window waits (inactive, or minimised), and so does the sound.
     const LRESULT result = GL3Application::msgProc(hwnd, message, wParam, lParam);
     if (message == WM_ACTIVATE || message == WM_SIZE)
-        followProgramTime();
+        player.follow(!waitsForInput());
     return result;
 }
 
 void Demo::render()
 {
-    // The sound pass's next rows, in a twenty-fifth of the frame's time, before the frame.
-    followProgramTime();
-    const std::int64_t heard = std::llround(static_cast<double>(inputs.clock().time()) * audioSampleRate);
-    sound.renderAhead(heard, 0.04 * averageFrameTime);
-
-    // The client size changes with full screen: the passes follow it every frame.
-    std::string error;
-    if (!passes.resize(windowWidth, windowHeight, error))
-        throw std::runtime_error(error);
-    keyboardTexture.upload();
-    const ShaderInputValues& values = inputs.nextLiveFrame(windowWidth, windowHeight, averageFrameTime, passes.wantsDate());
-    shaders.textures().showVideos(values.time, false);
-    shaders.audio().update(heard, values.time, false);
-    passes.draw(values);
-    keyboardTexture.frameDrawn();
+    player.drawFrame(windowWidth, windowHeight, averageFrameTime, !waitsForInput());
 
     // The main loop swaps the buffers next: the back buffer still holds this frame.
     if (screenshotWanted) {
@@ -245,79 +193,22 @@ int Demo::mainLoop()
         return GL3Application::mainLoop();
     const RenderJob job = {options.renderFrames, options.renderWidth, options.renderHeight, options.renderFolder,
                            options.overwrite, errorStreamIsConsole()};
-    inputs.setOffscreenRate(options.renderRate);
-    if (!options.soundFile.empty()) {
-        const int written = renderSound();
-        if (written != 0)
-            return written;
-    }
-    std::string error;
-    if (!passes.resize(job.width, job.height, error)) {
-        writeErrorStream(error + "\n");
-        return 1;
-    }
-    // Frame n shows each video's picture for n steps of the rate, whatever the decoding takes, and
-    // hears the sample of program time n x D/N, exactly.
-    const FrameRate rate = options.renderRate;
-    const auto sampleOf = [&](int n) {
-        return (2 * static_cast<std::int64_t>(n) * rate.seconds * audioSampleRate + rate.frames) / (2 * rate.frames);
-    };
-    return renderToFiles(
-        job,
-        [&](int n) {
-            const double time = static_cast<double>(n) * rate.seconds / rate.frames;
-            shaders.textures().showVideos(time, true);
-            shaders.audio().update(sampleOf(n), time, true);
-            passes.draw(inputs.nextOffscreenFrame(n, job.width, job.height));
-        },
-        writeErrorStream);
-}
-
-// The sound of the frames to render, written before the frames so that a reader of the frames
-// (ffmpeg on a pipe) finds the file whole when it opens it.
-int Demo::renderSound()
-{
-    const std::int64_t frames = soundFramesOf(options.renderFrames, options.renderRate);
-    WaveFile file;
-    std::string error;
-    if (!file.create(options.soundFile, frames, error)) {
-        writeErrorStream(error + "\n");
-        return 2;
-    }
-    if (!sound.playing() && music.empty())
-        writeErrorStream("Sound: there is no sound pass; \"" + options.soundFile + "\" holds silence\n");
-    // Music as it is decoded: the whole span first, so that every run writes the same file.
-    shaders.audio().waitForDecoding(frames);
-    if (!sound.renderSpan(frames, error) || !mixToFile(mixer, frames, file, error)) {
-        writeErrorStream(error + "\n");
-        return 1;
-    }
-    return 0;
+    return player.renderFrames(job, options.renderRate, options.soundFile);
 }
 
 void Demo::shutdown()
 {
-    // Every audio object released, so that the device's stream ends whole.
-    audio.stop();
-    const std::int64_t missed = mixer.takeMissed();
-    if (missed > 0)
-        writeErrorStream("Sound: " + std::to_string(missed) +
-                         " samples were not made in time and played as silence\n");
+    // The sound first, so that the device's stream ends whole.
+    player.release();
     // Before run() stops GDI+, which the writing needs.
     screenshots.finish();
-    // Without a context (its creation failed) there is nothing to stop using.
-    if (wglGetCurrentContext() != nullptr)
-        glUseProgram(0);
     overlay.release();
-    passes.release();
-    sound.release();
-    keyboardTexture.release();
     shaders.release();
 }
 
 void Demo::update(float)
 {
-    ProgramClock& clock = inputs.clock();
+    ProgramClock& clock = programClock();
     clock.step();
 
     // Each press counts once, however short it was: a key pressed and let go within a slow frame
@@ -333,9 +224,8 @@ void Demo::update(float)
     if (keyboard.keyPressed(VK_F12))
         screenshotWanted = true;
     if (keyboard.keyPressedWith('M', keyModifier::control)) {
-        muted = !muted;
-        audio.setMuted(muted);
-        title.setState("muted", muted);
+        player.setMuted(!player.muted());
+        title.setState("muted", player.muted());
     }
     if (playingOwnShaders) {
         title.setState("paused", clock.paused());

@@ -3,17 +3,12 @@
 #include "CommandLine.h"
 #include "GL3Application.h"
 #include "StatusOverlay.h"
-#include "audio/AudioOutput.h"
-#include "audio/Mixer.h"
 #include "base/FrameRateMeter.h"
 #include "base/WaitSourceList.h"
 #include "base/WindowTitle.h"
 #include "capture/Screenshots.h"
-#include "channels/KeyboardTexture.h"
-#include "project/PassChain.h"
+#include "project/ProjectPlayer.h"
 #include "project/ReloadingProgram.h"
-#include "project/SoundPass.h"
-#include "shaders/ShaderInputs.h"
 
 // The Parvane demonstration: one quad over the whole client area, drawn with the shaders of
 // Content\Shaders (or those named on the command line, or the passes of a project), so that the
@@ -49,34 +44,22 @@ protected:
     LRESULT msgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // The program time that the clock keys pause and restart.
-    tovrel::ProgramClock& programClock() { return inputs.clock(); }
+    tovrel::ProgramClock& programClock() { return player.clock(); }
 
 private:
     // From the start on, or from the first file dropped: the window as the user's shaders have it.
     void playOwnShaders(const std::string& name);
     void drawStatus();
-    // Tells the audio output where program time stands and whether it runs.
-    void followProgramTime();
-    // Puts the project's music tracks in the mix in place of those before.
-    void playMusic();
-    int renderSound();
 
     const tovrel::CommandLine options;
     bool playingOwnShaders;
     std::string ownTitle;
     tovrel::WindowTitle title;
     tovrel::ReloadingProgram shaders;
-    tovrel::PassChain passes;
-    tovrel::KeyboardTexture keyboardTexture;
-    tovrel::ShaderInputs inputs;
+    tovrel::ProjectPlayer player;
     tovrel::Screenshots screenshots;
     bool screenshotWanted;
     tovrel::WaitSourceList waitSources;
     tovrel::StatusOverlay overlay;
     tovrel::FrameRateMeter frameRate;
-    tovrel::SoundPass sound;
-    tovrel::Mixer mixer;
-    std::vector<std::shared_ptr<tovrel::SampleSource>> music; // in the mixer
-    tovrel::AudioOutput audio;
-    bool muted;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace tovrel {
@@ -13,6 +14,12 @@ namespace tovrel {
 
 constexpr int audioSampleRate = 44100;
 constexpr int audioChannels = 2;
+
+// The program sample of program time `seconds`.
+inline std::int64_t programSampleAt(double seconds)
+{
+    return std::llround(seconds * audioSampleRate);
+}
 
 // One frame is two floats, left then right, where 1.0 is full scale: a 16-bit sample v is the
 // float v / 32768, exactly, so a source that holds 16-bit samples comes out of the mixer bit for
