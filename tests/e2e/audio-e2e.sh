@@ -344,11 +344,7 @@ ALSA
     # The window plays the track (a 1 kHz tone) and Space's pause is silent; Wine's sound goes
     # into a file through ALSA's file plugin.
     new_run_folder
-    mkdir "$run_dir/home"
-    cat >"$run_dir/home/.asoundrc" <<ALSA
-pcm.!default { type plug slave { pcm "capture_file" format S16_LE } }
-pcm.capture_file { type file slave.pcm "null" file "$run_dir/capture.wav" format "wav" }
-ALSA
+    capture_home
     tone "$run_dir/track.mp3" 3 44100 2 1000 -c:a libmp3lame -b:a 128k
     printf 'void mainImage(out vec4 O, in vec2 U) { O = vec4(0, 0, 1, 1); }' >"$run_dir/blue.frag"
     parvane_start "$run_dir" HOME="$run_dir/home" -- --channel0 track.mp3 blue.frag

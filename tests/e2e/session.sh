@@ -140,6 +140,27 @@ image_project() {
     "$inputs" "$code" >"$file"
 }
 
+# capture_home: a HOME whose .asoundrc sends Wine's sound into $run_dir/capture.wav.
+capture_home() {
+  mkdir -p "$run_dir/home"
+  cat >"$run_dir/home/.asoundrc" <<ALSA
+pcm.!default { type plug slave { pcm "capture_file" format S16_LE } }
+pcm.capture_file { type file slave.pcm "null" file "$run_dir/capture.wav" format "wav" }
+ALSA
+}
+
+# sound_project FILE MAINSOUND [IMAGE]: a project that plays MAINSOUND and draws blue, or draws
+# with the image pass's code IMAGE; both without double quotes, line breaks written as \n.
+sound_project() {
+  local image=${3:-'void mainImage(out vec4 c, in vec2 p) { c = vec4(0.0, 0.0, 1.0, 1.0); }'}
+  cat >"$1" <<JSON
+{"renderpass": [
+  {"type": "image", "code": "$image"},
+  {"type": "sound", "code": "$2"}
+]}
+JSON
+}
+
 # render [VARIABLE=VALUE...] -- ARGUMENT...: runs Parvane.exe in run_dir to its end, keeping its
 # exit code in status, its standard output in $run_dir.out and its standard error in $run_dir.err.
 render() {

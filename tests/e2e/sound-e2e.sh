@@ -13,16 +13,6 @@ check="python3 $(dirname "${BASH_SOURCE[0]}")/sound-check.py"
 # The window of the clock project, as its title begins.
 title="clock.json - Parvane"
 
-# sound_project FILE MAINSOUND: a project that draws blue and plays MAINSOUND.
-sound_project() {
-  cat >"$1" <<JSON
-{"renderpass": [
-  {"type": "image", "code": "void mainImage(out vec4 c, in vec2 p) { c = vec4(0.0, 0.0, 1.0, 1.0); }"},
-  {"type": "sound", "code": "$2"}
-]}
-JSON
-}
-
 # A 440 Hz sine on the left, by samp; on the right a ramp by samp through every 16-bit value.
 tones='vec2 mainSound(int samp, float time)\n{\n    float phase = float(((samp % 44100) * 440) % 44100) / 44100.0;\n    return vec2(sin(6.2831853 * phase), float((samp * 7) % 65536) / 32768.0 - 1.0);\n}\n'
 # On the left how far time is from the sample's own; on the right the edges and beyond.
@@ -121,15 +111,6 @@ case_render_failures() {
   render -- --render 3 --size 8x8 --out broken --sound b.wav broken.json
   [ "$status" = 1 ] || fail "a broken sound pass ended with $status"
   grep -q 'broken.json: Sound(3)' "$run_dir.err" || fail "the error does not name Sound(3): $(cat "$run_dir.err")"
-}
-
-# capture_home: a HOME whose .asoundrc sends Wine's sound into $run_dir/capture.wav.
-capture_home() {
-  mkdir -p "$run_dir/home"
-  cat >"$run_dir/home/.asoundrc" <<ALSA
-pcm.!default { type plug slave { pcm "capture_file" format S16_LE } }
-pcm.capture_file { type file slave.pcm "null" file "$run_dir/capture.wav" format "wav" }
-ALSA
 }
 
 # Whether the capture holds a sample that is not silence.
