@@ -10,10 +10,11 @@ namespace tovrel {
 
 namespace {
 
-// The rows of a slice, 16,384 samples: enough that the draw's and the read-back's own cost is
-// small beside the rows', few enough that a slow synthesiser's slice does not hold a frame long.
+// The rows of a slice, 16,384 samples: a draw and its read-back cost about as much for one row as
+// for a few dozen, so rows go in slices of this or more; few enough that a slow synthesiser's
+// slice does not hold a frame long.
 constexpr int sliceRows = 32;
-// The most time saved up for slices, or owed by one that took longer.
+// The most time saved up for slices, or owed by one that took longer, unless one slice costs more.
 constexpr double maxCredit = 0.1;
 // How far ahead of the play position rows are drawn: enough to ride out a few slow frames (a
 // switch to full screen, a compile), little enough that once it is reached the pass costs only
@@ -68,11 +69,12 @@ private:
     std::shared_ptr<SoundTrack> last;
 };
 
-SoundPass::SoundPass() : tracks(std::make_shared<Source>()), source_(tracks) {}
+SoundPass::SoundPass() : tracks(std::make_shared<Source>()), source_(tracks), pacing(sliceRows, maxCredit) {}
 
 void SoundPass::use(const ShaderProject& project, PassPrograms& programs, const ProjectTextures& textures)
 {
     program = soundProgram(project, programs);
+    pacing.newProgram();
     const ProjectPass* pass = soundPass(project);
     if (program == nullptr || pass == nullptr) {
         current.reset();
@@ -175,41 +177,35 @@ void SoundPass::drawRows(int first, int count)
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
+int SoundPass::undrawnFrom(int first, int count) const
+{
+    count = std::min(count, soundBlockSide - first % soundBlockSide);
+    int undrawn = 0;
+    while (undrawn < count && first + undrawn < soundTrackRows && !current->rendered(first + undrawn))
+        ++undrawn;
+    return undrawn;
+}
+
 void SoundPass::renderAhead(std::int64_t playSample, double seconds)
 {
     std::string error;
     if (program == nullptr || !prepare(error))
         return;
     const int first = nextRow(SoundTrack::rowOf(playSample));
-    // Time is saved up only while rows wait, so that the lead's end never brings a burst of slices.
     if (first < 0) {
-        credit = std::min(credit, secondsPerSlice);
+        pacing.idle();
         return;
     }
-    // A draw and its read-back cost about as much for one row as for a few dozen, so rows go in
-    // slices of sliceRows or more, paid for by the time given, which is saved up from frame to
-    // frame: a slice is drawn once the time saved covers what the last one took.
-    credit = std::min(credit + seconds, maxCredit);
-    if (secondsPerSlice > 0.0 && credit < secondsPerSlice)
+    const int wanted = pacing.rowsNow(seconds);
+    if (wanted == 0)
         return;
-    int count = secondsPerSlice > 0.0 ? sliceRows * static_cast<int>(credit / secondsPerSlice) : sliceRows;
-    count = std::max(1, std::min(count, soundBlockSide - first % soundBlockSide));
-    int undrawn = 0;
-    while (undrawn < count && first + undrawn < soundTrackRows && !current->rendered(first + undrawn))
-        ++undrawn;
-    count = undrawn;
-
+    const int count = undrawnFrom(first, wanted);
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
     drawRows(first, count);
     QueryPerformanceCounter(&end);
-    const double spent = static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
-    // A slice that took more than was saved is paid back by the next frames.
-    credit = std::max(-maxCredit, credit - spent);
-    // A short slice (at a block's end, before rows drawn already) costs about a whole one.
-    const double slice = count >= sliceRows ? spent * sliceRows / count : spent;
-    secondsPerSlice = secondsPerSlice > 0.0 ? 0.75 * secondsPerSlice + 0.25 * slice : slice;
+    pacing.drawn(count, static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart);
 }
 
 bool SoundPass::renderSpan(std::int64_t count, std::string& error)

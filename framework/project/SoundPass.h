@@ -7,6 +7,7 @@
 #include "gl/ColourTarget.h"
 #include "gl/FullScreenQuad.h"
 #include "project/ShaderBuild.h"
+#include "project/SlicePacing.h"
 
 #include <cstdint>
 #include <memory>
@@ -65,6 +66,9 @@ private:
     bool prepare(std::string& error);
     // The first row not drawn from `row` to 3 s after it; -1 when all are.
     int nextRow(int row) const;
+    // How many rows from `first` on are not drawn yet, one after another, at most `count` and
+    // within the block of `first`.
+    int undrawnFrom(int first, int count) const;
     void drawRows(int first, int count);
 
     std::shared_ptr<Source> tracks;
@@ -80,8 +84,7 @@ private:
     FullScreenQuad quad;
     EmptyChannel empty;
     bool prepared = false;
-    double secondsPerSlice = 0.0; // the last slices' time, smoothed
-    double credit = 0.0;          // time given to renderAhead and not spent yet
+    SlicePacing pacing;
 };
 
 } // namespace tovrel
