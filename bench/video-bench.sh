@@ -3,7 +3,9 @@
 # VP8 and an .mp4 of H.264, 10 s each), against the same shader reading an empty channel,
 # alternating in one run on a virtual display:
 # - a frame: the frame rate in the window, 640x360 on the 1280x720 screen, as a ratio to the empty
-#   channel's; the goal is at least 0.95;
+#   channel's; the goal is at least 0.95. The same for a video of one picture in 10 s (the
+#   texture sampled alone, without decoding or uploads) tells what reading a 1280x720 texture
+#   costs by itself;
 # - the CPU: the process's CPU time (every thread: decoding, uploading, drawing) for rendering
 #   300 frames at 30 per second into a 64x36 raw stream, against the same without the video, per
 #   second of video played;
@@ -16,6 +18,7 @@ ffmpeg -v error -f lavfi -i "testsrc2=s=1280x720:r=30:d=10" -c:v libvpx -b:v 3M 
   "$work/clip.webm"
 ffmpeg -v error -f lavfi -i "testsrc2=s=1280x720:r=30:d=10" -c:v libx264 -preset veryfast -b:v 3M -pix_fmt yuv420p \
   "$work/clip.mp4"
+ffmpeg -v error -f lavfi -i "testsrc2=s=1280x720:r=1/10:d=10" -c:v libvpx -b:v 3M "$work/still.webm"
 printf 'void mainImage(out vec4 O, in vec2 U) { O = texture(iChannel0, U / iResolution.xy); }\n' >"$work/show.frag"
 
 # With a video file as the argument, the shader shows it; with "none", channel 0 is empty.
@@ -45,6 +48,9 @@ cpu() {
 # Wine's first start in an environment sets it up, which no later start repeats; each decoder's
 # first start loads GStreamer's plugins.
 start_up none >/dev/null
+start_up still.webm >/dev/null
+pairs frame rate 'a / b' still.webm none
+echo "frame: still.webm, one picture in 10 s, at 640x360 draws $pairs_median of the empty channel's frame rate, median of $rounds"
 for file in clip.webm clip.mp4; do
   start_up "$file" >/dev/null
   pairs frame rate 'a / b' "$file" none

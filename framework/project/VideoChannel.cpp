@@ -43,7 +43,7 @@ bool VideoChannel::open(const ChannelInput& input, const TextureSources& sources
         subject = "The camera";
         if (camera) {
             stream.reset(new VideoStream);
-            if (stream->openCamera(cameraWidth, cameraHeight, reason) &&
+            if (stream->openCamera(cameraWidth, cameraHeight, input.sampler.vflip, reason) &&
                 picture.create(stream->format(), input.sampler, reason)) {
                 channel = picture.channel();
                 return true;
@@ -102,7 +102,7 @@ bool VideoChannel::openFile(const ChannelInput& input, const TextureSources& sou
             continue;
         }
         stream.reset(new VideoStream);
-        if (stream->openFile(path, limits.maxSide2D, reason)) {
+        if (stream->openFile(path, limits.maxSide2D, input.sampler.vflip, reason)) {
             played = path;
             subject = "Video \"" + path + "\"";
             return true;

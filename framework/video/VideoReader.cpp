@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 using Microsoft::WRL::ComPtr;
 
@@ -49,23 +48,7 @@ bool askFor(IMFSourceReader* reader, const GUID& subtype)
            SUCCEEDED(reader->SetCurrentMediaType(videoStream, nullptr, type.Get()));
 }
 
-// Copies `rows` rows of `rowBytes` from rows `pitch` apart (negative for a picture stored bottom up).
-void copyRows(std::uint8_t* to, const BYTE* from, LONG pitch, int rowBytes, int rows)
-{
-    for (int y = 0; y < rows; ++y)
-        std::memcpy(to + static_cast<std::size_t>(y) * rowBytes, from + static_cast<std::ptrdiff_t>(y) * pitch,
-                    static_cast<std::size_t>(rowBytes));
-}
-
 } // namespace
-
-std::size_t pictureBytes(const VideoFormat& format)
-{
-    const std::size_t pixels = static_cast<std::size_t>(format.width) * format.height;
-    if (format.layout == PictureLayout::bgra)
-        return pixels * 4;
-    return pixels + static_cast<std::size_t>((format.width + 1) / 2) * ((format.height + 1) / 2) * 2;
-}
 
 VideoReader::VideoReader() = default;
 
@@ -76,8 +59,9 @@ VideoReader::~VideoReader()
         MFShutdown();
 }
 
-bool VideoReader::openFile(const std::string& path, int maxSide, std::string& reason)
+bool VideoReader::openFile(const std::string& path, int maxSide, bool bottomUp, std::string& reason)
 {
+    bottomUp_ = bottomUp;
     started = started || SUCCEEDED(MFStartup(MF_VERSION, MFSTARTUP_LITE));
     if (!started) {
         reason = "cannot be played: Media Foundation is not available";
@@ -109,8 +93,9 @@ bool VideoReader::openFile(const std::string& path, int maxSide, std::string& re
     return true;
 }
 
-bool VideoReader::openCamera(int maxWidth, int maxHeight, std::string& reason)
+bool VideoReader::openCamera(int maxWidth, int maxHeight, bool bottomUp, std::string& reason)
 {
+    bottomUp_ = bottomUp;
     started = started || SUCCEEDED(MFStartup(MF_VERSION, MFSTARTUP_LITE));
     ComPtr<IMFAttributes> kind;
     IMFActivate** devices = nullptr;
@@ -165,9 +150,9 @@ bool VideoReader::setOutput(std::string& reason)
     reader->SetStreamSelection(static_cast<DWORD>(MF_SOURCE_READER_ALL_STREAMS), FALSE);
     reader->SetStreamSelection(videoStream, TRUE);
     if (askFor(reader.Get(), MFVideoFormat_RGB32)) {
-        format_.layout = PictureLayout::bgra;
+        nv12 = false;
     } else if (askFor(reader.Get(), MFVideoFormat_NV12)) {
-        format_.layout = PictureLayout::nv12;
+        nv12 = true;
     } else {
         reason = "is in a format that Windows cannot decode to RGB32 or NV12";
         return false;
@@ -201,8 +186,8 @@ bool VideoReader::readLayout(std::string& reason)
     // Without a matrix given, high-definition pictures are BT.709 and smaller ones BT.601, as
     // players take them.
     const UINT32 matrix = MFGetAttributeUINT32(current.Get(), MF_MT_YUV_MATRIX, MFVideoTransferMatrix_Unknown);
-    format_.bt709 = matrix == MFVideoTransferMatrix_BT709 || (matrix != MFVideoTransferMatrix_BT601 && height >= 720);
-    format_.fullRange = MFGetAttributeUINT32(current.Get(), MF_MT_VIDEO_NOMINAL_RANGE, MFNominalRange_16_235) ==
+    colours.bt709 = matrix == MFVideoTransferMatrix_BT709 || (matrix != MFVideoTransferMatrix_BT601 && height >= 720);
+    colours.fullRange = MFGetAttributeUINT32(current.Get(), MF_MT_VIDEO_NOMINAL_RANGE, MFNominalRange_16_235) ==
                         MFNominalRange_0_255;
     return true;
 }
@@ -236,21 +221,21 @@ VideoReader::Read VideoReader::read(VideoPicture& picture, std::string& reason)
         if (!sample)
             continue;
         picture.time = static_cast<double>(time) / unitsPerSecond;
-        if (!copyPicture(sample.Get(), picture, reason))
+        if (!convertPicture(sample.Get(), picture, reason))
             return Read::failed;
         ++pictures;
         return Read::picture;
     }
 }
 
-bool VideoReader::copyPicture(IMFSample* sample, VideoPicture& picture, std::string& reason) const
+bool VideoReader::convertPicture(IMFSample* sample, VideoPicture& picture, std::string& reason) const
 {
     ComPtr<IMFMediaBuffer> buffer;
     if (FAILED(sample->ConvertToContiguousBuffer(&buffer))) {
         reason = "gives a picture that cannot be read";
         return false;
     }
-    const int pixelBytes = format_.layout == PictureLayout::bgra ? 4 : 1;
+    const int pixelBytes = nv12 ? 1 : 4;
     BYTE* first = nullptr;
     LONG pitch = 0;
     DWORD length = 0;
@@ -265,22 +250,21 @@ bool VideoReader::copyPicture(IMFSample* sample, VideoPicture& picture, std::str
         }
         pitch = defaultStride != 0 ? defaultStride : format_.width * pixelBytes;
     }
-    picture.bytes.resize(pictureBytes(format_));
+    picture.bytes.resize(static_cast<std::size_t>(format_.width) * format_.height * 4);
     const LONG absolutePitch = std::abs(pitch);
-    const std::size_t needed =
-        static_cast<std::size_t>(absolutePitch) * bufferHeight * (format_.layout == PictureLayout::nv12 ? 3 : 2) / 2;
+    const std::size_t needed = static_cast<std::size_t>(absolutePitch) * bufferHeight * (nv12 ? 3 : 2) / 2;
     bool complete = true;
     if (!twoDimensional && length < needed) {
         complete = false;
     } else {
         // A negative pitch (RGB32 stored bottom up) starts at the last row in memory.
         const BYTE* top = pitch < 0 && !twoDimensional ? first + static_cast<std::ptrdiff_t>(absolutePitch) * (bufferHeight - 1) : first;
-        std::uint8_t* to = picture.bytes.data();
-        copyRows(to, top, pitch, format_.width * pixelBytes, format_.height);
-        if (format_.layout == PictureLayout::nv12) {
-            const BYTE* chroma = first + static_cast<std::ptrdiff_t>(absolutePitch) * bufferHeight;
-            copyRows(to + static_cast<std::size_t>(format_.width) * format_.height, chroma, absolutePitch,
-                     (format_.width + 1) / 2 * 2, (format_.height + 1) / 2);
+        const PicturePlane plane = {top, pitch};
+        if (nv12) {
+            const PicturePlane chroma = {first + static_cast<std::ptrdiff_t>(absolutePitch) * bufferHeight, absolutePitch};
+            nv12ToRgba(plane, chroma, format_.width, format_.height, colours, bottomUp_, picture.bytes.data());
+        } else {
+            bgrxToRgba(plane, format_.width, format_.height, bottomUp_, picture.bytes.data());
         }
     }
     if (twoDimensional)

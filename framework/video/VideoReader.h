@@ -1,5 +1,7 @@
 #pragma once
 
+#include "video/PictureConversion.h"
+
 #include <wrl/client.h>
 
 #include <cstdint>
@@ -11,24 +13,13 @@ struct IMFSourceReader;
 
 namespace tovrel {
 
-// How a decoded picture's bytes lie in memory: top row first, rows packed without padding.
-enum class PictureLayout {
-    bgra, // 4 bytes a pixel: blue, green, red, and one unused
-    nv12, // width x height bytes of luma, then (width + 1) / 2 x (height + 1) / 2 pairs of U and V
-};
-
 struct VideoFormat {
     int width = 0;
     int height = 0;
-    PictureLayout layout = PictureLayout::bgra;
-    double duration = 0.0;  // seconds; 0 for a camera
-    bool bt709 = false;     // luma and chroma by the BT.709 matrix, else BT.601
-    bool fullRange = false; // luma from 0 to 255, else from 16 to 235
+    double duration = 0.0; // seconds; 0 for a camera
 };
 
-// The bytes a picture of `format` takes.
-std::size_t pictureBytes(const VideoFormat& format);
-
+// A picture as a texture takes it (PictureConversion): RGBA, rows packed, in the order they go up.
 struct VideoPicture {
     double time = 0.0; // seconds from the start of the video
     std::vector<std::uint8_t> bytes;
@@ -37,9 +28,11 @@ struct VideoPicture {
 // A video file or the default camera, read picture by picture through Media Foundation's source
 // reader, which finds the demultiplexer and the decoder and converts to what is asked for: RGB32
 // where its video processor offers it, else NV12 (what decoders give; under Wine, which decodes
-// through GStreamer, RGB32 is not offered). Every call but the constructor needs COM initialised
-// on the calling thread, and all calls come from that one thread. Nothing here throws: a failure
-// answers false with the reason, to follow "it" ("is not a video ...", "has no video stream").
+// through GStreamer, RGB32 is not offered). Each picture is then turned into RGBA here, on the
+// reading thread (PictureConversion), NV12 by the matrix and range the video gives. Every call
+// but the constructor needs COM initialised on the calling thread, and all calls come from that
+// one thread. Nothing here throws: a failure answers false with the reason, to follow "it" ("is
+// not a video ...", "has no video stream").
 class VideoReader {
 public:
     VideoReader();
@@ -48,11 +41,11 @@ public:
     VideoReader& operator=(const VideoReader&) = delete;
 
     // A file on disk. A picture wider or taller than `maxSide` is refused, and so is a video
-    // without length.
-    bool openFile(const std::string& path, int maxSide, std::string& reason);
-    // The default camera, at its largest size up to `maxWidth` x `maxHeight`. The reason follows
-    // "the camera" here ("is not there").
-    bool openCamera(int maxWidth, int maxHeight, std::string& reason);
+    // without length. Pictures are read bottom row first when `bottomUp`, else top row first.
+    bool openFile(const std::string& path, int maxSide, bool bottomUp, std::string& reason);
+    // The default camera, at its largest size up to `maxWidth` x `maxHeight`, its pictures read as
+    // a file's. The reason follows "the camera" here ("is not there").
+    bool openCamera(int maxWidth, int maxHeight, bool bottomUp, std::string& reason);
     const VideoFormat& format() const { return format_; }
 
     enum class Read { picture, end, failed };
@@ -68,10 +61,13 @@ private:
     bool setOutput(std::string& reason);
     // The picture's size, rows and colours from the reader's current output type.
     bool readLayout(std::string& reason);
-    bool copyPicture(IMFSample* sample, VideoPicture& picture, std::string& reason) const;
+    bool convertPicture(IMFSample* sample, VideoPicture& picture, std::string& reason) const;
 
     Microsoft::WRL::ComPtr<IMFSourceReader> reader;
     VideoFormat format_;
+    bool bottomUp_ = false;
+    bool nv12 = false; // what the reader gives, else RGB32
+    YCbCrForm colours;
     // The decoder's rows: its frame height may exceed the picture's (1088 for 1080), and a row
     // may be longer than the picture's.
     int bufferHeight = 0;

@@ -60,7 +60,7 @@ struct VideoStream::Shared {
     double seekTo = 0.0;
     std::uint64_t seeks = 0; // seeks asked for so far: a picture decoded before the last is stale
 
-    void run(bool camera, const std::string& path, int maxWidth, int maxHeight);
+    void run(const Source& source);
     void decode(VideoReader& reader, bool camera);
     void fail(const std::string& reason);
     // A picture to decode into, with its bytes kept from an earlier use.
@@ -83,25 +83,23 @@ VideoStream::~VideoStream()
         thread.detach();
 }
 
-bool VideoStream::openFile(const std::string& path, int maxSide, std::string& reason)
+bool VideoStream::openFile(const std::string& path, int maxSide, bool bottomUp, std::string& reason)
 {
-    return open(false, path, maxSide, maxSide, reason);
+    return open({false, path, maxSide, maxSide, bottomUp}, reason);
 }
 
-bool VideoStream::openCamera(int maxWidth, int maxHeight, std::string& reason)
+bool VideoStream::openCamera(int maxWidth, int maxHeight, bool bottomUp, std::string& reason)
 {
-    return open(true, std::string(), maxWidth, maxHeight, reason);
+    return open({true, std::string(), maxWidth, maxHeight, bottomUp}, reason);
 }
 
-bool VideoStream::open(bool camera, const std::string& path, int maxWidth, int maxHeight, std::string& reason)
+bool VideoStream::open(const Source& source, std::string& reason)
 {
-    live = camera;
+    live = source.camera;
     shared = std::make_shared<Shared>();
     try {
         const std::shared_ptr<Shared> state = shared;
-        thread = std::thread([state, camera, path, maxWidth, maxHeight] {
-            state->run(camera, path, maxWidth, maxHeight);
-        });
+        thread = std::thread([state, source] { state->run(source); });
     } catch (const std::system_error&) {
         shared.reset();
         reason = "cannot be played: no thread can be made to decode it";
@@ -118,8 +116,9 @@ bool VideoStream::open(bool camera, const std::string& path, int maxWidth, int m
     return shared->openedWell;
 }
 
-void VideoStream::Shared::run(bool camera, const std::string& path, int maxWidth, int maxHeight)
+void VideoStream::Shared::run(const Source& source)
 {
+    const bool camera = source.camera;
     {
         const ComScope com;
         VideoReader reader;
@@ -127,7 +126,8 @@ void VideoStream::Shared::run(bool camera, const std::string& path, int maxWidth
         VideoPicture first;
         bool ok = false;
         try {
-            ok = camera ? reader.openCamera(maxWidth, maxHeight, reason) : reader.openFile(path, maxWidth, reason);
+            ok = camera ? reader.openCamera(source.maxWidth, source.maxHeight, source.bottomUp, reason)
+                        : reader.openFile(source.path, source.maxWidth, source.bottomUp, reason);
             if (ok) {
                 const VideoReader::Read read = reader.read(first, reason);
                 ok = read == VideoReader::Read::picture;

@@ -31,11 +31,12 @@ public:
     VideoStream(const VideoStream&) = delete;
     VideoStream& operator=(const VideoStream&) = delete;
 
-    // Opens the file or the camera on the decoding thread (VideoReader) and waits for its first
-    // picture; decoding goes on from there. False with the reason, to follow "it", when it cannot
-    // be opened or yields no picture.
-    bool openFile(const std::string& path, int maxSide, std::string& reason);
-    bool openCamera(int maxWidth, int maxHeight, std::string& reason);
+    // Opens the file or the camera on the decoding thread (VideoReader, which makes pictures
+    // RGBA there, bottom row first when `bottomUp`) and waits for its first picture; decoding goes
+    // on from there. False with the reason, to follow "it", when it cannot be opened or yields no
+    // picture.
+    bool openFile(const std::string& path, int maxSide, bool bottomUp, std::string& reason);
+    bool openCamera(int maxWidth, int maxHeight, bool bottomUp, std::string& reason);
     const VideoFormat& format() const { return format_; }
 
     // The picture to show at `seconds` of play; null while the picture taken last is still the
@@ -52,7 +53,14 @@ private:
     // too, so that a thread stuck in the decoder can be left behind.
     struct Shared;
 
-    bool open(bool camera, const std::string& path, int maxWidth, int maxHeight, std::string& reason);
+    struct Source {
+        bool camera;
+        std::string path;
+        int maxWidth;
+        int maxHeight;
+        bool bottomUp;
+    };
+    bool open(const Source& source, std::string& reason);
 
     std::shared_ptr<Shared> shared;
     std::thread thread;
