@@ -7,12 +7,12 @@
 // swap and the main loop's own work. The first half second is not measured.
 
 #include "Demo.h"
+#include "SecondsAndOptions.h"
 
 #include "capture/Screenshots.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -104,18 +104,10 @@ private:
 
 int main(int argc, char** argv)
 {
-    const double seconds = argc >= 2 ? std::atof(argv[1]) : 0.0;
-    if (seconds <= 0.0) {
-        std::fprintf(stderr, "usage: ScreenshotFrameDemo SECONDS [Parvane.exe's arguments...]\n");
-        return 2;
-    }
-    argv[1] = argv[0];
+    double seconds = 0.0;
     tovrel::CommandLine options;
-    std::string error;
-    if (!tovrel::parseCommandLine(argc - 1, argv + 1, options, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (!secondsAndOptions(argc, argv, "ScreenshotFrameDemo", seconds, options))
         return 2;
-    }
 
     ScreenshotFrameDemo demo(options, seconds);
     demo.desiredSamples = -1;

@@ -10,6 +10,7 @@
 # device at all), Python for reading those files, and GStreamer's i386
 # plugins, through which Wine's Media Foundation decodes video (VP8 .webm from base and good;
 # H.264 .mp4 through libav).
+# Packages named as arguments are installed with them (a benchmark's own tools, say).
 # Quiet and idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -26,6 +27,7 @@ packages=(
   g++
   libasound2:i386 libasound2-plugins:i386 python3
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386 gstreamer1.0-libav:i386
+  "$@"
 )
 
 missing=()
