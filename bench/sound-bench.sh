@@ -6,14 +6,17 @@
 #   is watched for its first sample that is not silence;
 # - the whole 180 s: --render 180 --fps 1 with --sound against the same without it;
 # - the window's frame rate while blocks render against the same project without its sound pass,
-#   alternating in one run (the goal: at least 0.95);
+#   alternating in one run (the goal: at least 0.95), with Wine playing into the file and with no
+#   audio device: the file sink is not paced, so Wine's audio thread runs without pause and takes
+#   CPU time that a device would not (bench/sound-timing-bench.sh measures it on a paced sink),
+#   while without a device only the pass's own rows are paid for;
 # - --render 600 --sound against --render 600 alone.
 # Start-up figures are measured with Mesa's shader cache warm (each program runs once before).
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh" sound 5 3
 collection=${1:-${PARVANE_BENCH_COLLECTION:-}}
 exe=$build/demo/Parvane.exe
-mkdir -p "$work/home"
+mkdir -p "$work/home" "$work/no-device"
 cat >"$work/home/.asoundrc" <<ALSA
 pcm.!default { type plug slave { pcm "capture_file" format S16_LE } }
 pcm.capture_file { type file slave.pcm "null" file "$work/capture.wav" format "wav" }
@@ -73,8 +76,10 @@ timed() {
   elapsed "$start"
 }
 
+# rate PROJECT [HOME]: frames a second in the window, Wine's sound into the file unless HOME is
+# the one without a device.
 rate() {
-  (cd "$work" && HOME="$work/home" wine "$build/bench/FrameRateDemo.exe" "$seconds" "$1") </dev/null 2>/dev/null
+  (cd "$work" && HOME="${2:-$work/home}" wine "$build/bench/FrameRateDemo.exe" "$seconds" "$1") </dev/null 2>/dev/null
 }
 
 for name in "${projects[@]}"; do
@@ -92,13 +97,16 @@ for name in "${projects[@]}"; do
   echo "$name: the whole 180 s: --render 180 --fps 1 with --sound $with s, without $without s: $(awk -v a="$with" -v b="$without" 'BEGIN { printf "%.2f", a - b }') s for every block"
 
   ratios=()
+  alone=()
   for round in $(seq "$rounds"); do
     sounding=$(rate "$name.json")
+    deviceless=$(rate "$name.json" "$work/no-device")
     quiet=$(rate "$name-quiet.json")
     ratios+=("$(awk -v a="${sounding%% *}" -v b="${quiet%% *}" 'BEGIN { printf "%.4f", a / b }')")
-    echo "  round $round: with its sound pass $sounding; without $quiet"
+    alone+=("$(awk -v a="${deviceless%% *}" -v b="${quiet%% *}" 'BEGIN { printf "%.4f", a / b }')")
+    echo "  round $round: with its sound pass $sounding; with no device $deviceless; without $quiet"
   done
-  echo "$name: frame rate while blocks render against without sound: median $(printf '%s\n' "${ratios[@]}" | median) of $rounds (goal: at least 0.95)"
+  echo "$name: frame rate while blocks render against without sound: median $(printf '%s\n' "${ratios[@]}" | median) of $rounds into the file sink, $(printf '%s\n' "${alone[@]}" | median) with no device (goal: at least 0.95)"
 
   with=$(timed "${media[@]}" --render 600 --size 640x360 --out out --sound render.wav "$name.json")
   without=$(timed "${media[@]}" --render 600 --size 640x360 --out out "$name.json")
