@@ -15,11 +15,19 @@ const DWORD timeLimitMilliseconds = 30000;
 // Wine starts a Unix program given by its Z: path, with this process's environment (DISPLAY
 // among it) and working directory, but hands back no process handle to wait on. So xdotool runs
 // inside a shell that writes its exit status to a file in the working directory, and this waits
-// for the file.
+// for the file. The file is named by GetTempFileName, which makes it: tests of one executable
+// share the directory while running in Wine prefixes of their own, whose process ids repeat, and
+// a name made of the id let one test delete another's status and wait for it in vain.
 ::testing::AssertionResult xdotool(const std::string& arguments)
 {
-    const std::string statusFile = "xdotool-" + std::to_string(GetCurrentProcessId()) + ".status";
-    DeleteFileA(statusFile.c_str());
+    char made[MAX_PATH];
+    if (GetTempFileNameA(".", "xdo", 0, made) == 0)
+        return ::testing::AssertionFailure() << "could not make a status file for xdotool " << arguments
+                                             << " (error " << GetLastError() << ")";
+    // The shell writes beside it and renames over it: the empty file reads as no status yet. The
+    // name alone, without ".\", which the shell would read as an escape.
+    const std::string path = made;
+    const std::string statusFile = path.substr(path.find_last_of('\\') + 1);
     std::string commandLine = "Z:\\bin\\sh -c \"xdotool " + arguments + "; echo $? >" + statusFile +
                               ".part && mv " + statusFile + ".part " + statusFile + "\"";
 
@@ -27,9 +35,12 @@ const DWORD timeLimitMilliseconds = 30000;
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
     if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
+                        &process)) {
+        const DWORD error = GetLastError();
+        DeleteFileA(statusFile.c_str());
         return ::testing::AssertionFailure() << "could not start a shell for xdotool " << arguments
-                                             << " (error " << GetLastError() << ")";
+                                             << " (error " << error << ")";
+    }
     for (HANDLE handle : {process.hThread, process.hProcess})
         if (handle != nullptr)
             CloseHandle(handle);
@@ -45,9 +56,11 @@ const DWORD timeLimitMilliseconds = 30000;
                 return ::testing::AssertionFailure() << "xdotool " << arguments << " exited with " << exitCode;
             return ::testing::AssertionSuccess();
         }
-        if (GetTickCount() - start > timeLimitMilliseconds)
+        if (GetTickCount() - start > timeLimitMilliseconds) {
+            DeleteFileA(statusFile.c_str());
             return ::testing::AssertionFailure() << "xdotool " << arguments << " did not finish within "
                                                  << timeLimitMilliseconds / 1000 << " s";
+        }
         Sleep(5);
     }
 }
