@@ -15,9 +15,10 @@ const DWORD timeLimitMilliseconds = 30000;
 // Wine starts a Unix program given by its Z: path, with this process's environment (DISPLAY
 // among it) and working directory, but hands back no process handle to wait on. So xdotool runs
 // inside a shell that writes its exit status to a file in the working directory, and this waits
-// for the file. The file is named by GetTempFileName, which makes it: tests of one executable
-// share the directory while running in Wine prefixes of their own, whose process ids repeat, and
-// a name made of the id let one test delete another's status and wait for it in vain.
+// for the file. The file is named by GetTempFileName, which makes it: the key and the mouse tests
+// share the directory and may run at once, each in a Wine server started anew for it, where
+// process ids repeat, and a name made of the id let one test delete another's status and then
+// wait for its own in vain.
 ::testing::AssertionResult xdotool(const std::string& arguments)
 {
     char made[MAX_PATH];
