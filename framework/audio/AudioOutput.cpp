@@ -17,8 +17,6 @@ namespace tovrel {
 
 namespace {
 
-// A jump in program time of more than a frame's worth is followed at once.
-constexpr std::int64_t jumpFrames = audioSampleRate / 60;
 // The device's buffer: a few of its 10 ms periods.
 constexpr REFERENCE_TIME bufferDuration = 300000; // 30 ms in 100 ns units
 // Program time runs on between two frames by the clock, at most this long (a slow frame).
@@ -162,18 +160,10 @@ AudioOutput::Position AudioOutput::expected(int ahead) const
 void AudioOutput::fill(std::int16_t* frames, int count, int ahead)
 {
     const Position now = expected(ahead);
-    if (!now.running) {
-        std::fill(frames, frames + count * audioChannels, std::int16_t(0));
-        next = now.sample;
-        return;
-    }
-    if (next - now.sample > jumpFrames || now.sample - next > jumpFrames)
-        next = now.sample;
-    if (now.muted)
-        std::fill(frames, frames + count * audioChannels, std::int16_t(0));
+    if (now.running)
+        playhead.play(mixer, now.sample, now.muted, frames, count);
     else
-        mixer.mix(next, count, frames);
-    next += count;
+        playhead.standStill(now.sample, frames, count);
 }
 
 void AudioOutput::play()

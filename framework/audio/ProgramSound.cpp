@@ -34,15 +34,20 @@ void ProgramSound::play()
 {
     // The device's first frames are those of program time now.
     opened = true;
-    follow(windowRuns);
+    follow(windowRuns, unstepped);
     output.start();
 }
 
-void ProgramSound::follow(bool windowRunning)
+void ProgramSound::follow(bool windowRunning, float unsteppedTime)
 {
     windowRuns = windowRunning;
-    if (opened)
-        output.follow(programSampleAt(clock.time()), windowRunning && !clock.paused());
+    unstepped = unsteppedTime;
+    if (!opened)
+        return;
+    // The frames show program time in whole steps, a step late on average half of the time.
+    // TRACE-VARIANT
+    const double now = static_cast<double>(clock.time()) + static_cast<double>(unsteppedTime) - 0.5 * updateStep;
+    output.follow(programSampleAt(now), windowRunning && !clock.paused());
 }
 
 void ProgramSound::setMuted(bool muted)
