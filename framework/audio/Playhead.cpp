@@ -26,10 +26,13 @@ void Playhead::play(Mixer& mixer, std::int64_t expected, bool muted, std::int16_
             // A median of fewer would follow the wobble itself.
             const std::int64_t median = differencesHeld == differencesKept ? medianDifference() : 0;
             if (median > nearFrames || median < -nearFrames) {
+                // Where the median has just turned, half of the differences are from before the
+                // change: those beyond say where program time has gone.
+                const std::int64_t distance = medianDifference(true);
                 // The differences kept are now measured from the new place.
                 for (int i = 0; i < differencesHeld; ++i)
-                    differences[static_cast<std::size_t>(i)] -= median;
-                moveTo(next_ + median);
+                    differences[static_cast<std::size_t>(i)] -= distance;
+                moveTo(next_ + distance);
             }
         }
     }
@@ -76,11 +79,18 @@ void Playhead::moveTo(std::int64_t to)
     next_ = to;
 }
 
-std::int64_t Playhead::medianDifference() const
+std::int64_t Playhead::medianDifference(bool beyond) const
 {
     std::array<std::int64_t, differencesKept> sorted = differences;
-    const auto end = sorted.begin() + differencesHeld;
-    const auto middle = sorted.begin() + differencesHeld / 2;
+    auto end = sorted.begin() + differencesHeld;
+    if (beyond) {
+        // On the side of the median of all, which is beyond nearFrames.
+        const bool ahead = medianDifference() > 0;
+        end = std::remove_if(sorted.begin(), end, [ahead](std::int64_t difference) {
+            return ahead ? difference <= nearFrames : difference >= -nearFrames;
+        });
+    }
+    const auto middle = sorted.begin() + (end - sorted.begin()) / 2;
     std::nth_element(sorted.begin(), middle, end);
     return *middle;
 }

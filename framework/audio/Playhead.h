@@ -14,10 +14,11 @@ namespace tovrel {
 // The sample that program time says a buffer should start at (`expected`) wobbles from buffer to
 // buffer: the device reports its queue in whole periods, and frames are not drawn evenly. The
 // playhead therefore follows the median of the last few differences, not each one: it moves only
-// when that median is more than half a frame away, and then by the median, so that a lasting
-// change (program time slowed by a slow frame) is followed in one move, not in several. A
+// when that median is more than 10 ms away (0.6 of a frame), and then by the median of the
+// differences beyond that, so that a lasting change (program time slowed by a slow frame) is
+// followed in one move, not in several. A
 // difference of more than a few frames in one buffer is a jump of program time itself (a
-// restart), followed at once. Each move fades from the old place to the new over 10 ms, in place
+// restart), followed at once. Each move fades from the old place to the new over 20 ms, in place
 // of the click that a cut would make. Between moves the frames are the mix's, sample for sample.
 class Playhead {
 public:
@@ -34,18 +35,19 @@ public:
 
     // Followed at once: farther than this from program time in a single buffer, in frames.
     static constexpr std::int64_t farFrames = audioSampleRate / 10;
-    // Followed by a move: the median's distance beyond which the playhead moves, half a frame.
-    static constexpr std::int64_t nearFrames = audioSampleRate / 120;
+    // Followed by a move: the median's distance beyond which the playhead moves.
+    static constexpr std::int64_t nearFrames = audioSampleRate / 100;
     // How long a move fades from the old place to the new, in frames.
-    static constexpr int fadeFrames = audioSampleRate / 100;
-    // How many of the latest differences the median is taken of.
+    static constexpr int fadeFrames = audioSampleRate / 50;
+    // How many of the latest differences the median is taken of: 0.15 s of a device's 10 ms
+    // periods.
     static constexpr int differencesKept = 15;
 
 private:
     // Moves the playhead to `to`, fading from where it was.
     void moveTo(std::int64_t to);
-    // The median of the differences kept.
-    std::int64_t medianDifference() const;
+    // The median of the differences kept; with `beyond`, of those beyond nearFrames on its side.
+    std::int64_t medianDifference(bool beyond = false) const;
 
     std::int64_t next_ = 0;
     bool sounding = false; // whether the last buffer played: a move after silence needs no fade

@@ -44,8 +44,8 @@ void ProgramSound::follow(bool windowRunning, float unsteppedTime)
     unstepped = unsteppedTime;
     if (!opened)
         return;
-    // The frames show program time in whole steps, a step late on average half of the time.
-    // TRACE-VARIANT
+    // Program time in whole steps is a staircase against the clock; the line through it runs
+    // on between the steps, half a step behind the time that the main loop has measured.
     const double now = static_cast<double>(clock.time()) + static_cast<double>(unsteppedTime) - 0.5 * updateStep;
     output.follow(programSampleAt(now), windowRunning && !clock.paused());
 }

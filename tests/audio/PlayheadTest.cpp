@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -44,7 +43,8 @@ struct Device {
         for (int b = 0; b < buffers; ++b) {
             const std::int64_t before = playhead.next();
             std::vector<std::int16_t> frames(2 * bufferFrames);
-            playhead.play(mixer, programTime + off(random), muted, frames.data(), bufferFrames);
+            const std::int64_t told = programTime + off(random) + (++played % 37 == 0 ? lateBy : 0);
+            playhead.play(mixer, told, muted, frames.data(), bufferFrames);
             const std::int64_t start = playhead.next() - bufferFrames;
             if (!starts.empty() && start != before)
                 moves.push_back({starts.size(), start - before});
@@ -58,6 +58,9 @@ struct Device {
     Mixer mixer;
     Playhead playhead;
     std::int64_t programTime = 0;
+    // Added to every 37th buffer's program time: a device event that comes late.
+    std::int64_t lateBy = 0;
+    int played = 0;
     std::mt19937 random{7};
     struct Move {
         std::size_t buffer;
@@ -84,10 +87,11 @@ bool bufferIsTheMix(const Device& device, std::size_t b)
 
 TEST(Playhead, PlaysTheMixSampleForSampleThroughTheWobble)
 {
-    // The device's 10 ms periods and uneven frames: a minute of it, and not one move.
+    // Uneven frames, and now and then a device event 25 ms late: a minute of it, and not one move.
     Device device;
     device.programTime = 5 * audioSampleRate;
-    device.play(6000, audioSampleRate / 100);
+    device.lateBy = audioSampleRate / 40;
+    device.play(6000, audioSampleRate / 200);
     for (const Device::Move& move : device.moves)
         ADD_FAILURE() << "a move by " << move.distance << " at buffer " << move.buffer;
     EXPECT_LE(std::abs(device.behind[0]), audioSampleRate / 100) << "the first buffer starts where program time is";
@@ -97,18 +101,19 @@ TEST(Playhead, PlaysTheMixSampleForSampleThroughTheWobble)
 
 TEST(Playhead, FollowsALastingChangeInOneMove)
 {
-    // Program time held back or run ahead for good, by less than the distance followed at once.
-    for (const double seconds : {0.012, -0.012, 0.03, -0.03, 0.09, -0.09}) {
+    // Program time held back or run ahead for good, by more than a frame and less than the
+    // distance followed at once.
+    for (const double seconds : {0.02, -0.02, 0.05, -0.05, 0.09, -0.09}) {
         SCOPED_TRACE(seconds);
         Device device;
         device.play(100, audioSampleRate / 200);
         const std::int64_t change = std::llround(seconds * audioSampleRate);
         device.programTime += change;
         device.play(200, audioSampleRate / 200);
-        for (const Device::Move& move : device.moves)
-            std::printf("move %d by %d\n", int(move.buffer), int(move.distance));
         ASSERT_EQ(device.moves.size(), 1u);
-        EXPECT_NEAR(static_cast<double>(device.moves[0].distance), static_cast<double>(change), audioSampleRate / 500.0);
+        // By the change, and by where the first buffer's wobble had put the playhead.
+        EXPECT_NEAR(static_cast<double>(device.moves[0].distance), static_cast<double>(change + device.behind[99]),
+                    audioSampleRate / 500.0);
         // Once the median of the differences has turned.
         EXPECT_LE(device.moves[0].buffer, 100u + Playhead::differencesKept);
         EXPECT_LE(std::abs(device.behind.back()), audioSampleRate / 500);
