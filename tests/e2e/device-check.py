@@ -9,7 +9,7 @@ BITS "float" for 32-bit float) and hold at least half a second of sound in which
 linear interpolation of the two samples around its own time, on the first two channels, with every
 other channel silent. A stream's frames step by 44100 / RATE samples, so the ramp gives each frame's
 place to a fraction, the sine which turn of the ramp it is on, and so the sample; where the output
-jumped (to keep up with program time) a new run starts.
+moved (to keep up with program time, fading from the old place to the new) a new run starts.
 
 --in-step: each WAV has its .times beside it (the fake's record of when each buffer plays); each
 file after the first must play on from the sample that program time has reached by its start.

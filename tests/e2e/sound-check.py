@@ -143,14 +143,14 @@ def check_window(path, events="", rendered=""):
         position = clock_position(r[chunk // 2])
         crossings = sum(1 for a, b in zip(l, l[1:]) if a < 0 <= b)
         # 1024 frames of 440 Hz cross upwards 10 times, 11 at most, of 880 Hz twice that; each of
-        # the output's small jumps to keep up with the unpaced sink may add one.
+        # the output's moves to keep up with the unpaced sink may add one.
         tone = 440 if 9 <= crossings <= 14 else 880 if 19 <= crossings <= 25 else 0
         if 15 <= crossings <= 18:
             continue  # where a live edit's new sound takes over
         if tone == 0:
             fail("%s: the sound near frame %d is no sine of 440 or 880 Hz (%d crossings in 1024 frames)"
                  % (path, i, crossings))
-        # The capture's sink is not paced: the output catches up with program time by small jumps.
+        # The capture's sink is not paced: the output catches up with program time by small moves.
         if segments and segments[-1][0] == "sound" and segments[-1][3] == tone and \
                 -RATE // 10 <= position - segments[-1][2] < RATE // 4:
             segments[-1] = ("sound", segments[-1][1], max(position, segments[-1][2]), tone)
