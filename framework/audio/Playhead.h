@@ -39,9 +39,10 @@ public:
     static constexpr std::int64_t nearFrames = audioSampleRate / 100;
     // How long a move fades from the old place to the new, in frames.
     static constexpr int fadeFrames = audioSampleRate / 50;
-    // How many of the latest differences the median is taken of: 0.15 s of a device's 10 ms
-    // periods.
-    static constexpr int differencesKept = 15;
+    // How many of the latest differences the median is taken of: 90 ms of a device's 10 ms
+    // periods, for program time itself may wander by a frame within a fifth of a second (the
+    // frame timer's mean lags behind frames that change their pace).
+    static constexpr int differencesKept = 9;
 
 private:
     // Moves the playhead to `to`, fading from where it was.
