@@ -214,6 +214,7 @@ void AudioOutput::playWasapi()
 void AudioOutput::playWaveOut(const std::string& why)
 {
     std::string failure;
+    playhead.beginStream();
     const FillFrames fillFrames = [this](std::int16_t* frames, int count, int ahead) { fill(frames, count, ahead); };
     if (!playThroughWaveOut(stopEvent, fillFrames, failure))
         report("Sound: " + (why.empty() ? "" : why + ", and ") + failure + "; the picture goes on without sound");
@@ -291,6 +292,7 @@ AudioOutput::Ended AudioOutput::playOn(void* enumeratorObject, HANDLE defaultCha
         if (reported)
             report("Sound: playing on the default audio device");
         reported = false;
+        playhead.beginStream();
         const HANDLE events[3] = {stopEvent, defaultChanged, bufferReady};
         for (;;) {
             const DWORD woken = WaitForMultipleObjects(3, events, FALSE, 2000);

@@ -66,6 +66,11 @@ void Playhead::standStill(std::int64_t at, std::int16_t* frames, int count)
 {
     std::fill(frames, frames + static_cast<std::size_t>(count) * audioChannels, std::int16_t(0));
     next_ = at;
+    beginStream();
+}
+
+void Playhead::beginStream()
+{
     sounding = false;
     fadeLeft = 0;
 }

@@ -29,6 +29,8 @@ public:
     // Fills the frames with silence while program time stands still at sample `at`: it goes on
     // from there.
     void standStill(std::int64_t at, std::int16_t* frames, int count);
+    // A new stream begins (another device): nothing heard there yet to fade from.
+    void beginStream();
 
     // The sample of the next frame.
     std::int64_t next() const { return next_; }

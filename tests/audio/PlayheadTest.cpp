@@ -182,3 +182,15 @@ TEST(Playhead, MutedPlaysSilenceInTheSamePlace)
         ASSERT_EQ(device.heard[at], 0) << "frame " << at / 2;
     EXPECT_TRUE(bufferIsTheMix(device, 40));
 }
+
+TEST(Playhead, StartsANewStreamWithoutAFade)
+{
+    // Another device, some seconds on: its first frames are the mix's at once.
+    Device device;
+    device.play(30, audioSampleRate / 200);
+    device.playhead.beginStream();
+    device.programTime += 3 * audioSampleRate;
+    device.play(1, 0);
+    EXPECT_EQ(device.behind.back(), 0);
+    EXPECT_TRUE(bufferIsTheMix(device, device.starts.size() - 1));
+}
