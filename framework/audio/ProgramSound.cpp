@@ -44,9 +44,10 @@ void ProgramSound::follow(bool windowRunning, float unsteppedTime)
     unstepped = unsteppedTime;
     if (!opened)
         return;
-    // Program time in whole steps is a staircase against the clock; the line through it runs
-    // on between the steps, half a step behind the time that the main loop has measured.
-    const double now = static_cast<double>(clock.time()) + static_cast<double>(unsteppedTime) - 0.5 * updateStep;
+    // Program time moves in whole steps: a step's time is first shown the moment the step is
+    // taken, and the sound of that moment runs on from there to the next step by the time that
+    // the main loop measures and has not yet taken as a step.
+    const double now = static_cast<double>(clock.time()) + static_cast<double>(unsteppedTime);
     output.follow(programSampleAt(now), windowRunning && !clock.paused());
 }
 
