@@ -12,12 +12,11 @@ namespace tovrel {
 // device's clock, kept in step with program time without clicks.
 //
 // The sample that program time says a buffer should start at (`expected`) wobbles from buffer to
-// buffer: the device reports its queue in whole periods, and frames are not drawn evenly. The
-// playhead therefore follows the median of the last few differences, not each one: it moves only
-// when that median is more than 10 ms away (0.6 of a frame), and then by the median of the
-// differences beyond that, so that a lasting change (program time slowed by a slow frame) is
-// followed in one move, not in several. A
-// difference of more than a few frames in one buffer is a jump of program time itself (a
+// buffer: the device's events come unevenly, and so do frames. The playhead therefore follows the
+// median of the last few differences, not each one: it moves only when that median is more than
+// 10 ms away (0.6 of a frame), and then by the median of the differences beyond that, so that a
+// lasting change (program time slowed by a slow frame) is followed in one move, not in several.
+// A difference of more than a few frames in one buffer is a jump of program time itself (a
 // restart), followed at once. Each move fades from the old place to the new over 20 ms, in place
 // of the click that a cut would make. Between moves the frames are the mix's, sample for sample.
 class Playhead {
