@@ -29,9 +29,9 @@ void Playhead::play(Mixer& mixer, std::int64_t expected, bool muted, std::int16_
                 // Where the median has just turned, half of the differences are from before the
                 // change: those beyond say where program time has gone.
                 const std::int64_t distance = medianDifference(true);
-                // The differences kept are now measured from the new place.
-                for (int i = 0; i < differencesHeld; ++i)
-                    differences[static_cast<std::size_t>(i)] -= distance;
+                // Those measured from the old place say nothing of the new: the next move waits
+                // for a median of its own, after this one's fade.
+                differencesHeld = 0;
                 moveTo(next_ + distance);
             }
         }

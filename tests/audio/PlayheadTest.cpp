@@ -121,6 +121,26 @@ TEST(Playhead, FollowsALastingChangeInOneMove)
     }
 }
 
+TEST(Playhead, KeepsUpWithADeviceThatRunsFastInFewMoves)
+{
+    // A sink that takes the frames half as fast again as they play (a file): program time falls
+    // behind the playhead by a third of each buffer. Each move's fade ends before the next move.
+    Device device;
+    const int buffers = 1000;
+    for (int b = 0; b < buffers; ++b) {
+        device.play(1, audioSampleRate / 200);
+        device.programTime -= bufferFrames / 3;
+    }
+    ASSERT_FALSE(device.moves.empty());
+    const double secondsPlayed = buffers * bufferFrames * 2.0 / 3.0 / audioSampleRate;
+    const double lost = buffers * bufferFrames / 3.0;
+    // Not one move for every frame's worth lost: each one by at least the distance that starts it.
+    EXPECT_LT(device.moves.size(), lost / Playhead::nearFrames) << " in " << secondsPlayed << " s";
+    for (std::size_t m = 1; m < device.moves.size(); ++m)
+        ASSERT_GE((device.moves[m].buffer - device.moves[m - 1].buffer) * bufferFrames, std::size_t(Playhead::fadeFrames))
+            << "move " << m;
+}
+
 TEST(Playhead, FollowsAJumpOfProgramTimeAtOnce)
 {
     // A restart from 10 s, and a slow frame that held program time back by 0.3 s.
