@@ -192,24 +192,36 @@ def check_window(path, events="", rendered=""):
 
 
 def match_rendered(left, right, path):
-    """The frames heard are the rendered file's, byte for byte: every run of sound in the capture
-    is found at its position in the file."""
+    """The frames heard are the rendered file's, byte for byte: the capture's stretches between
+    the output's moves (and their fades) are found at their position in the file, and at least
+    five of them are 2048 frames or longer."""
     file_left, file_right = read_wav(path)
-    run = 2048
+    run, probe, step = 2048, 64, 256
     compared = 0
-    for i in range(0, len(left) - run + 1, run):
-        l, r = left[i:i + run], right[i:i + run]
-        if not all(r):
+    i = 0
+    while i + run <= len(left):
+        l, r = left[i:i + probe], right[i:i + probe]
+        found = None
+        if all(r):
+            guess = clock_position(r[0])
+            for start in range(max(0, guess - 256), min(len(file_left) - probe, guess + 256)):
+                if file_left[start] == l[0] and file_left[start:start + probe] == l and file_right[start:start + probe] == r:
+                    found = start
+                    break
+        if found is None:
+            i += step
             continue
-        guess = clock_position(r[0])
-        for start in range(max(0, guess - 256), min(len(file_left) - run, guess + 256)):
-            if file_left[start] == l[0] and file_right[start] == r[0] and \
-                    file_left[start:start + run] == l and file_right[start:start + run] == r:
-                compared += 1
-                break
+        # As far as the capture goes on equal to the file.
+        length = probe
+        while i + length < len(left) and found + length < len(file_left) and \
+                left[i + length] == file_left[found + length] and right[i + length] == file_right[found + length]:
+            length += 1
+        if length >= run:
+            compared += 1
+        i += max(length, step)
     if compared < 5:
-        fail("only %d runs of %d frames of the capture are found in %s" % (compared, run, path))
-    print("window: %d runs of %d frames equal to the rendered file" % (compared, run))
+        fail("only %d stretches of %d frames or more of the capture are found in %s" % (compared, run, path))
+    print("window: %d stretches of %d frames or more equal to the rendered file" % (compared, run))
 
 
 def main():
