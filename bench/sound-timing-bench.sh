@@ -10,8 +10,9 @@
 #   the sink, less the sample's own time: positive when the sound lags) over sessions of a
 #   minute (PARVANE_BENCH_SESSIONS, default 3), in stretches: from the start, after Backspace,
 #   while paused by Space and after resuming, in full screen by Alt+Enter and back; the last
-#   stretch plays 30 s for the drift, and counts the jumps of the sound (a sample that is not the
-#   one after the sample before it); the goal is within a frame, 1/60 s;
+#   stretch plays 30 s for the drift, and counts the moves of the sound (a sample that is not
+#   followed by the one after it, with the fade from the old place to the new); the goal is
+#   within a frame, 1/60 s;
 # - the sink's own latency: from the moment a plain WASAPI client's clock (IAudioClock) says a
 #   sample plays to its reaching the sink (SinkLatencyClient), which no program can see through
 #   WASAPI here; and PulseAudio's own figures for the sink and the buffer it holds for Wine;

@@ -155,6 +155,28 @@ def percentile(values, fraction):
     return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))]
 
 
+def moves(labels, timeline):
+    """(wall, samples) of every move of the sound: from a sample that is not followed by the one
+    after it, through the fade from the old place to the new (samples that are a mixture of both),
+    to where a run of samples that follow one another begins again."""
+    settled = 64
+    found = []
+    j = 1
+    while j < len(labels):
+        if labels[j] is None or labels[j - 1] is None or labels[j] == labels[j - 1] + 1:
+            j += 1
+            continue
+        before, run, k = j - 1, 0, j
+        while k < len(labels) and run < settled:
+            run = run + 1 if labels[k] is not None and labels[k - 1] is not None and labels[k] == labels[k - 1] + 1 else 0
+            k += 1
+        after = k - settled
+        if labels[after] is not None:
+            found.append((timeline.wall(j), labels[after] - labels[before] - (after - before)))
+        j = k
+    return found
+
+
 def session(raw, stamps, frames, out):
     picture = Picture(frames)
     labels, timeline = recording(raw, stamps, picture.walls[0], picture.walls[-1])
@@ -170,11 +192,7 @@ def session(raw, stamps, frames, out):
         time = picture.time(wall)
         if labels[j] is not None and time is not None:
             offsets.append((wall, (time - labels[j] / rate) * 1000.0))
-    # Where the sound jumps: a sample that is not the one after the sample before it.
-    jumps = []
-    for j in range(1, len(labels)):
-        if labels[j] is not None and labels[j - 1] is not None and labels[j] != labels[j - 1] + 1:
-            jumps.append((timeline.wall(j), labels[j] - labels[j - 1] - 1))
+    shifts = moves(labels, timeline)
 
     heard = timeline.wall
     figures = {"stretches": []}
@@ -197,7 +215,7 @@ def session(raw, stamps, frames, out):
             stretch["median"] = statistics.median(inside)
             stretch["low"] = percentile(inside, 0.05)
             stretch["high"] = percentile(inside, 0.95)
-            stretch["jumps"] = sum(1 for w, _ in jumps if begin + settle <= w < end)
+            stretch["moves"] = sum(1 for w, _ in shifts if begin + settle <= w < end)
         # The first sample heard after the event, and the program sample of the picture then: at
         # once where silence came before, else once what the device held has played.
         after = begin + (0 if name in ("start", "resume") else settle)
@@ -221,18 +239,18 @@ def session(raw, stamps, frames, out):
         span = inside[-1][0] - inside[0][0]
         figures["clock drift"] = ((inside[-1][1] - inside[0][1]) - span) * 1000.0 * 30.0 / span
         figures["last seconds"] = span
-        figures["jumps per second"] = sum(1 for w, _ in jumps if w >= last_begin) / span
-        sizes = [abs(size) for w, size in jumps if w >= last_begin]
-        figures["median jump"] = statistics.median(sizes) if sizes else 0
+        figures["moves per second"] = sum(1 for w, _ in shifts if w >= last_begin) / span
+        sizes = [abs(size) for w, size in shifts if w >= last_begin]
+        figures["median move"] = statistics.median(sizes) if sizes else 0
 
     with open(out, "w") as f:
         json.dump(figures, f)
     for stretch in figures["stretches"]:
         print("  " + describe(stretch))
     print("  the last %.1f s: drift of the lag over 30 s %+.1f ms; program time against the clock %+.1f ms "
-          "per 30 s; %.2f jumps a second, median %d samples"
+          "per 30 s; %.2f moves a second, median %d samples"
           % (figures.get("last seconds", 0), figures.get("drift", 0), figures.get("clock drift", 0),
-             figures.get("jumps per second", 0), figures.get("median jump", 0)))
+             figures.get("moves per second", 0), figures.get("median move", 0)))
 
 
 def describe(stretch, latency=None):
@@ -240,8 +258,8 @@ def describe(stretch, latency=None):
     if "heard" in stretch:
         text += " %d samples heard while paused" % stretch["heard"]
     if "median" in stretch:
-        text += " lag median %+.1f ms (5%% %+.1f, 95%% %+.1f), %d jumps" % (
-            stretch["median"], stretch["low"], stretch["high"], stretch["jumps"])
+        text += " lag median %+.1f ms (5%% %+.1f, 95%% %+.1f), %d moves" % (
+            stretch["median"], stretch["low"], stretch["high"], stretch["moves"])
         if latency is not None:
             text += "; beyond the sink's latency %+.1f ms" % (stretch["median"] - latency)
     if stretch.get("last") is not None:
@@ -261,7 +279,7 @@ def summary(latency, paths):
     for i, name in enumerate(names):
         stretches = [s["stretches"][i] for s in sessions if i < len(s["stretches"]) and s["stretches"][i]["name"] == name]
         merged = {"name": name, "seconds": statistics.median(s["seconds"] for s in stretches)}
-        for key in ("heard", "last", "last picture", "median", "low", "high", "jumps", "first lag", "first",
+        for key in ("heard", "last", "last picture", "median", "low", "high", "moves", "first lag", "first",
                     "first picture"):
             values = [s[key] for s in stretches if s.get(key) is not None]
             if values:
@@ -269,8 +287,8 @@ def summary(latency, paths):
         print("  " + describe(merged, latency))
     for key, text in (("drift", "drift of the lag over 30 s, ms"),
                       ("clock drift", "program time against the clock over 30 s, ms"),
-                      ("jumps per second", "jumps a second while playing"),
-                      ("median jump", "median jump, samples")):
+                      ("moves per second", "moves of the sound a second while playing"),
+                      ("median move", "median move, samples")):
         values = [s[key] for s in sessions if key in s]
         if values:
             print("  %s: %.2f (%s)" % (text, statistics.median(values), " ".join("%.2f" % v for v in values)))

@@ -136,13 +136,13 @@ LRESULT Demo::msgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     // Time stands still while the window waits (inactive, or minimised), and so does the sound.
     const LRESULT result = GL3Application::msgProc(hwnd, message, wParam, lParam);
     if (message == WM_ACTIVATE || message == WM_SIZE)
-        player.follow(!waitsForInput());
+        player.follow(!waitsForInput(), accumulatedTime);
     return result;
 }
 
 void Demo::render()
 {
-    player.drawFrame(windowWidth, windowHeight, averageFrameTime, !waitsForInput());
+    player.drawFrame(windowWidth, windowHeight, averageFrameTime, accumulatedTime, !waitsForInput());
 
     // The main loop swaps the buffers next: the back buffer still holds this frame.
     if (screenshotWanted) {

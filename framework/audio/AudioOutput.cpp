@@ -17,8 +17,6 @@ namespace tovrel {
 
 namespace {
 
-// A jump in program time of more than a frame's worth is followed at once.
-constexpr std::int64_t jumpFrames = audioSampleRate / 60;
 // The device's buffer: a few of its 10 ms periods.
 constexpr REFERENCE_TIME bufferDuration = 300000; // 30 ms in 100 ns units
 // Program time runs on between two frames by the clock, at most this long (a slow frame).
@@ -162,18 +160,10 @@ AudioOutput::Position AudioOutput::expected(int ahead) const
 void AudioOutput::fill(std::int16_t* frames, int count, int ahead)
 {
     const Position now = expected(ahead);
-    if (!now.running) {
-        std::fill(frames, frames + count * audioChannels, std::int16_t(0));
-        next = now.sample;
-        return;
-    }
-    if (next - now.sample > jumpFrames || now.sample - next > jumpFrames)
-        next = now.sample;
-    if (now.muted)
-        std::fill(frames, frames + count * audioChannels, std::int16_t(0));
+    if (now.running)
+        playhead.play(mixer, now.sample, now.muted, frames, count);
     else
-        mixer.mix(next, count, frames);
-    next += count;
+        playhead.standStill(now.sample, frames, count);
 }
 
 void AudioOutput::play()
@@ -224,6 +214,7 @@ void AudioOutput::playWasapi()
 void AudioOutput::playWaveOut(const std::string& why)
 {
     std::string failure;
+    playhead.beginStream();
     const FillFrames fillFrames = [this](std::int16_t* frames, int count, int ahead) { fill(frames, count, ahead); };
     if (!playThroughWaveOut(stopEvent, fillFrames, failure))
         report("Sound: " + (why.empty() ? "" : why + ", and ") + failure + "; the picture goes on without sound");
@@ -301,6 +292,7 @@ AudioOutput::Ended AudioOutput::playOn(void* enumeratorObject, HANDLE defaultCha
         if (reported)
             report("Sound: playing on the default audio device");
         reported = false;
+        playhead.beginStream();
         const HANDLE events[3] = {stopEvent, defaultChanged, bufferReady};
         for (;;) {
             const DWORD woken = WaitForMultipleObjects(3, events, FALSE, 2000);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/Mixer.h"
+#include "audio/Playhead.h"
 
 #include <windows.h>
 
@@ -21,9 +22,10 @@ namespace tovrel {
 // The owner says where program time stands (follow) every frame and whenever it stops or goes
 // on: the sample of program time t is round(t x 44100), and the frame written now is the sample
 // that program time will have reached when the device plays it. While time runs the output plays
-// on by the device's clock and jumps only when that is more than a frame (735 samples) away from
-// program time: at a restart, after a pause, across a slow frame. While time stands still (paused,
-// the window inactive) it plays silence, and muted it plays silence while time runs on.
+// on by the device's clock and moves, with a short fade, only when that has come away from program
+// time (Playhead.h): at a restart, across a slow frame. While time stands still (paused, the
+// window inactive) it plays silence and goes on from there, and muted it plays silence while time
+// runs on.
 //
 // No device, or one that goes away while playing, is one line on `report`; the output waits then
 // for a new default device and plays on there, as it follows any change of the default device.
@@ -77,7 +79,7 @@ private:
     mutable std::mutex lock;
     Position position;
     LARGE_INTEGER frequency = {};
-    std::int64_t next = 0; // the sample of the next frame written, on the thread
+    Playhead playhead; // on the thread
     bool reported = false; // whether the missing device has been reported since it was last there
 };
 

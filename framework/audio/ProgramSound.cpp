@@ -34,15 +34,21 @@ void ProgramSound::play()
 {
     // The device's first frames are those of program time now.
     opened = true;
-    follow(windowRuns);
+    follow(windowRuns, unstepped);
     output.start();
 }
 
-void ProgramSound::follow(bool windowRunning)
+void ProgramSound::follow(bool windowRunning, float unsteppedTime)
 {
     windowRuns = windowRunning;
-    if (opened)
-        output.follow(programSampleAt(clock.time()), windowRunning && !clock.paused());
+    unstepped = unsteppedTime;
+    if (!opened)
+        return;
+    // Program time moves in whole steps: a step's time is first shown the moment the step is
+    // taken, and the sound of that moment runs on from there to the next step by the time that
+    // the main loop measures and has not yet taken as a step.
+    const double now = static_cast<double>(clock.time()) + static_cast<double>(unsteppedTime);
+    output.follow(programSampleAt(now), windowRunning && !clock.paused());
 }
 
 void ProgramSound::setMuted(bool muted)

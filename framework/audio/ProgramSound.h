@@ -30,8 +30,11 @@ public:
     void play();
     // Tells the device where program time stands and whether it runs: it runs while the window
     // does (`windowRunning`: it does not while the window waits) and the clock is not paused.
-    // Call it every frame and whenever the window stops or goes on.
-    void follow(bool windowRunning);
+    // `unsteppedTime` is the time that the main loop has measured and its update steps have not
+    // taken yet (FixedStep.h): program time moves in whole steps, and with it the sound would
+    // wobble by up to a step against the clock. Call it every frame and whenever the window stops
+    // or goes on.
+    void follow(bool windowRunning, float unsteppedTime);
     void setMuted(bool muted);
     bool muted() const { return muted_; }
 
@@ -49,6 +52,7 @@ private:
     bool muted_;
     bool opened = false;
     bool windowRuns = false; // as follow was last told
+    float unstepped = 0.0f;
 };
 
 } // namespace tovrel

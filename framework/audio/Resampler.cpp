@@ -16,7 +16,8 @@ void Resampler::produce(int count, const Pull& pull, void* out)
     // The source frames up to the two that the next call's first frame lies between.
     const std::int64_t wanted =
         interpolation.sourceFrameOf(interpolation.outputFrames() + count) + 2 - interpolation.sourceFrames();
-    std::vector<std::int16_t> source(static_cast<size_t>(2 * wanted));
+    // Kept from call to call: the audio thread allocates nothing once the first periods are in.
+    source.resize(static_cast<size_t>(2 * wanted));
     if (!source.empty()) {
         pull(source.data(), static_cast<int>(wanted));
         interpolation.append(source.data(), static_cast<int>(wanted));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace tovrel {
 
@@ -35,6 +36,7 @@ private:
 
     DeviceFormat device;
     LinearInterpolation<float> interpolation;
+    std::vector<std::int16_t> source; // the frames pulled for one call
 };
 
 } // namespace tovrel

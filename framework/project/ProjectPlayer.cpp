@@ -41,15 +41,15 @@ std::string ProjectPlayer::use(const ShaderProject& project, PassPrograms& progr
     return unset;
 }
 
-void ProjectPlayer::follow(bool running)
+void ProjectPlayer::follow(bool running, float unsteppedTime)
 {
-    audio.follow(running);
+    audio.follow(running, unsteppedTime);
 }
 
-void ProjectPlayer::drawFrame(int width, int height, float averageFrameTime, bool running)
+void ProjectPlayer::drawFrame(int width, int height, float averageFrameTime, float unsteppedTime, bool running)
 {
     // The sound pass's next rows, in a twenty-fifth of the frame's time, before the frame.
-    follow(running);
+    follow(running, unsteppedTime);
     const std::int64_t heard = programSampleAt(inputs.clock().time());
     sound.renderAhead(heard, 0.04 * averageFrameTime);
 

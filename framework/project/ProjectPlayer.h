@@ -29,7 +29,8 @@ namespace tovrel {
 //   player.use(project, programs)       from ReloadingProgram::onProgramChanged
 //   player.load(window, true)           in init, with the context current
 //   player.drawFrame(...)               in render
-//   player.follow(!waitsForInput())     whenever the window stops or goes on (WM_ACTIVATE, WM_SIZE)
+//   player.follow(!waitsForInput(), accumulatedTime)
+//                                       whenever the window stops or goes on (WM_ACTIVATE, WM_SIZE)
 //   player.release()                    in shutdown
 // Offscreen, load(window, false) and renderFrames in place of the main loop.
 class ProjectPlayer {
@@ -48,11 +49,13 @@ public:
     std::string use(const ShaderProject& project, PassPrograms& programs);
 
     // Draws a frame of `width` x `height` into the bound framebuffer, at the frame timer's mean
-    // `averageFrameTime`, with the sound pass's next rows drawn before it; `running` unless the
-    // window waits (follow). Throws std::runtime_error when the driver cannot make the targets.
-    void drawFrame(int width, int height, float averageFrameTime, bool running);
-    // Tells the audio device where program time stands: `running` unless the window waits.
-    void follow(bool running);
+    // `averageFrameTime`, with the sound pass's next rows drawn before it; `running` and
+    // `unsteppedTime` as for follow. Throws std::runtime_error when the driver cannot make the
+    // targets.
+    void drawFrame(int width, int height, float averageFrameTime, float unsteppedTime, bool running);
+    // Tells the audio device where program time stands (ProgramSound::follow): `running` unless
+    // the window waits; `unsteppedTime` is the main loop's time not yet taken by update steps.
+    void follow(bool running, float unsteppedTime);
     // Draws the job's frames offscreen at `rate` (frame n at program time n x D/N) and writes
     // them (tovrel::renderToFiles), after the sound of their span into `soundFile` when one is
     // named. The result is the exit code: renderToFiles's, or, before any frame, 2 for a sound

@@ -9,7 +9,8 @@ BITS "float" for 32-bit float) and hold at least half a second of sound in which
 linear interpolation of the two samples around its own time, on the first two channels, with every
 other channel silent. A stream's frames step by 44100 / RATE samples, so the ramp gives each frame's
 place to a fraction, the sine which turn of the ramp it is on, and so the sample; where the output
-jumped (to keep up with program time) a new run starts.
+moved (to keep up with program time) a new run starts, and the frames between the two runs must be
+the fade from the one to the other.
 
 --in-step: each WAV has its .times beside it (the fake's record of when each buffer plays); each
 file after the first must play on from the sample that program time has reached by its start.
@@ -27,6 +28,11 @@ TRACK = 180 * SOURCE_RATE
 # last one's frames ended is seconds away.
 IN_STEP_SAMPLES = int(0.3 * SOURCE_RATE)
 MIN_SOUND_SECONDS = 0.5
+# Where the output moves, it fades from the old place to the new over this many samples; a frame
+# there is the two places' interpolations mixed in the proportion that the ramp shows, within the
+# rounding of the mixture to 16 bits and of the proportion to what the ramp can show.
+FADE_SAMPLES = 882
+FADE_TOLERANCE = 5e-3
 
 
 def fail(message):
@@ -124,6 +130,7 @@ def check_file(path, expected_format, sine):
     tolerance = 1e-6 + (0 if kind == "float" else 0.5 / float(1 << (int(kind) - 1)))
     checked = {}
     worst = 0.0
+    found = []  # (first, last, start) of each run: its frames, and the first one's sample
     for first, last, places in runs(right, ratio):
         # The run's start on the ramp, from all its frames, on the grid.
         offsets = sorted((places[m] - (m - first) * ratio - places[first] + RAMP / 2) % RAMP for m in range(first, last + 1))
@@ -141,15 +148,49 @@ def check_file(path, expected_format, sine):
             if abs(left[m] - expected) > tolerance:
                 fail("%s: frame %d at sample %.4f is %.6f, expected %.6f" % (path, m, place, left[m], expected))
             checked[m] = place
+        found.append((first, last, start))
+    faded, moves = check_fades(path, left, right, sine, ratio, found)
     sound = sum(1 for m in range(len(left)) if left[m] or right[m])
     if len(checked) < MIN_SOUND_SECONDS * rate:
         fail("%s: only %d frames step by %g samples as the sine's interpolation (%d of sound, %d in all)"
              % (path, len(checked), ratio, sound, len(left)))
-    if len(checked) < 0.95 * sound:
-        fail("%s: %d of %d frames of sound are the interpolation" % (path, len(checked), sound))
-    print("%s: %s, %.2f s of sound, %d frames as interpolated (within %.2g of full scale)"
-          % (path, found_format, sound / rate, len(checked), worst))
+    if len(checked) + faded < 0.95 * sound:
+        fail("%s: %d of %d frames of sound are the interpolation or a fade" % (path, len(checked) + faded, sound))
+    print("%s: %s, %.2f s of sound, %d frames as interpolated (within %.2g of full scale), %d moves faded"
+          % (path, found_format, sound / rate, len(checked), worst, moves))
     return rate, checked
+
+
+def ramp(place):
+    """The right channel at a sample, or between two."""
+    return ((place % RAMP) - RAMP / 2) / 32768.0
+
+
+def check_fades(path, left, right, sine, ratio, found):
+    """The frames between two runs that are no further apart than a fade, checked as the fade
+    from the one's place to the other's; gives how many frames are that fade, and how many fades
+    there are."""
+    most = int(FADE_SAMPLES / ratio) + 4
+    faded = moves = 0
+    for (first_a, last_a, start_a), (first_b, _, start_b) in zip(found, found[1:]):
+        if first_b - last_a - 1 > most:
+            continue
+        moves += 1
+        for m in range(last_a + 1, first_b):
+            place_a = start_a + (m - first_a) * ratio
+            place_b = start_b + (m - first_b) * ratio
+            if place_a % RAMP > RAMP - 1 or place_b % RAMP > RAMP - 1:
+                continue  # between the ramp's top and its bottom
+            ramp_a, ramp_b = ramp(place_a), ramp(place_b)
+            if abs(ramp_b - ramp_a) < 0.01:
+                break  # the ramp cannot tell the proportion
+            share = (right[m] - ramp_a) / (ramp_b - ramp_a)
+            expected = interpolated(sine, place_a) * (1 - share) + interpolated(sine, place_b) * share
+            # Not a mixture where one place had no sound made in time: such frames count as
+            # neither.
+            if -0.01 <= share <= 1.01 and abs(left[m] - expected) <= FADE_TOLERANCE:
+                faded += 1
+    return faded, moves
 
 
 def gcd(a, b):

@@ -143,14 +143,14 @@ def check_window(path, events="", rendered=""):
         position = clock_position(r[chunk // 2])
         crossings = sum(1 for a, b in zip(l, l[1:]) if a < 0 <= b)
         # 1024 frames of 440 Hz cross upwards 10 times, 11 at most, of 880 Hz twice that; each of
-        # the output's small jumps to keep up with the unpaced sink may add one.
+        # the output's moves to keep up with the unpaced sink may add one.
         tone = 440 if 9 <= crossings <= 14 else 880 if 19 <= crossings <= 25 else 0
         if 15 <= crossings <= 18:
             continue  # where a live edit's new sound takes over
         if tone == 0:
             fail("%s: the sound near frame %d is no sine of 440 or 880 Hz (%d crossings in 1024 frames)"
                  % (path, i, crossings))
-        # The capture's sink is not paced: the output catches up with program time by small jumps.
+        # The capture's sink is not paced: the output catches up with program time by small moves.
         if segments and segments[-1][0] == "sound" and segments[-1][3] == tone and \
                 -RATE // 10 <= position - segments[-1][2] < RATE // 4:
             segments[-1] = ("sound", segments[-1][1], max(position, segments[-1][2]), tone)
@@ -192,24 +192,36 @@ def check_window(path, events="", rendered=""):
 
 
 def match_rendered(left, right, path):
-    """The frames heard are the rendered file's, byte for byte: every run of sound in the capture
-    is found at its position in the file."""
+    """The frames heard are the rendered file's, byte for byte: the capture's stretches between
+    the output's moves (and their fades) are found at their position in the file, and at least
+    five of them are 2048 frames or longer."""
     file_left, file_right = read_wav(path)
-    run = 2048
+    run, probe, step = 2048, 64, 256
     compared = 0
-    for i in range(0, len(left) - run + 1, run):
-        l, r = left[i:i + run], right[i:i + run]
-        if not all(r):
+    i = 0
+    while i + run <= len(left):
+        l, r = left[i:i + probe], right[i:i + probe]
+        found = None
+        if all(r):
+            guess = clock_position(r[0])
+            for start in range(max(0, guess - 256), min(len(file_left) - probe, guess + 256)):
+                if file_left[start] == l[0] and file_left[start:start + probe] == l and file_right[start:start + probe] == r:
+                    found = start
+                    break
+        if found is None:
+            i += step
             continue
-        guess = clock_position(r[0])
-        for start in range(max(0, guess - 256), min(len(file_left) - run, guess + 256)):
-            if file_left[start] == l[0] and file_right[start] == r[0] and \
-                    file_left[start:start + run] == l and file_right[start:start + run] == r:
-                compared += 1
-                break
+        # As far as the capture goes on equal to the file.
+        length = probe
+        while i + length < len(left) and found + length < len(file_left) and \
+                left[i + length] == file_left[found + length] and right[i + length] == file_right[found + length]:
+            length += 1
+        if length >= run:
+            compared += 1
+        i += max(length, step)
     if compared < 5:
-        fail("only %d runs of %d frames of the capture are found in %s" % (compared, run, path))
-    print("window: %d runs of %d frames equal to the rendered file" % (compared, run))
+        fail("only %d stretches of %d frames or more of the capture are found in %s" % (compared, run, path))
+    print("window: %d stretches of %d frames or more equal to the rendered file" % (compared, run))
 
 
 def main():
