@@ -15,10 +15,11 @@ namespace tovrel {
 // buffer: the device's events come unevenly, and so do frames. The playhead therefore follows the
 // median of the last few differences, not each one: it moves only when that median is more than
 // 10 ms away (0.6 of a frame), and then by the median of the differences beyond that, so that a
-// lasting change (program time slowed by a slow frame) is followed in one move, not in several.
-// A difference of more than a few frames in one buffer is a jump of program time itself (a
-// restart), followed at once. Each move fades from the old place to the new over 20 ms, in place
-// of the click that a cut would make. Between moves the frames are the mix's, sample for sample.
+// lasting change (program time slowed by a slow frame) is followed in one move, not in several;
+// the next move waits for as many differences again, measured from the new place. A difference
+// of more than a few frames in one buffer is a jump of program time itself (a restart), followed
+// at once. Each move fades from the old place to the new over 20 ms, in place of the click that a
+// cut would make. Between moves the frames are the mix's, sample for sample.
 class Playhead {
 public:
     // Fills `frames` (2 x count values) with the next `count` frames, for a buffer whose first
