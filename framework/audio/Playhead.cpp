@@ -24,11 +24,11 @@ void Playhead::play(Mixer& mixer, std::int64_t expected, bool muted, std::int16_
                 ++differencesHeld;
             differences[static_cast<std::size_t>(differencesHeld - 1)] = difference;
             // A median of fewer would follow the wobble itself.
-            const std::int64_t median = differencesHeld == differencesKept ? medianDifference() : 0;
+            const std::int64_t median = differencesHeld == differencesKept ? medianDifference(0) : 0;
             if (median > nearFrames || median < -nearFrames) {
                 // Where the median has just turned, half of the differences are from before the
                 // change: those beyond say where program time has gone.
-                const std::int64_t distance = medianDifference(true);
+                const std::int64_t distance = medianDifference(median > 0 ? 1 : -1);
                 // Those measured from the old place say nothing of the new: the next move waits
                 // for a median of its own, after this one's fade.
                 differencesHeld = 0;
@@ -84,17 +84,14 @@ void Playhead::moveTo(std::int64_t to)
     next_ = to;
 }
 
-std::int64_t Playhead::medianDifference(bool beyond) const
+std::int64_t Playhead::medianDifference(int beyond) const
 {
     std::array<std::int64_t, differencesKept> sorted = differences;
     auto end = sorted.begin() + differencesHeld;
-    if (beyond) {
-        // On the side of the median of all, which is beyond nearFrames.
-        const bool ahead = medianDifference() > 0;
-        end = std::remove_if(sorted.begin(), end, [ahead](std::int64_t difference) {
-            return ahead ? difference <= nearFrames : difference >= -nearFrames;
+    if (beyond != 0)
+        end = std::remove_if(sorted.begin(), end, [beyond](std::int64_t difference) {
+            return beyond > 0 ? difference <= nearFrames : difference >= -nearFrames;
         });
-    }
     const auto middle = sorted.begin() + (end - sorted.begin()) / 2;
     std::nth_element(sorted.begin(), middle, end);
     return *middle;

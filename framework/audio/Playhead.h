@@ -49,8 +49,9 @@ public:
 private:
     // Moves the playhead to `to`, fading from where it was.
     void moveTo(std::int64_t to);
-    // The median of the differences kept; with `beyond`, of those beyond nearFrames on its side.
-    std::int64_t medianDifference(bool beyond = false) const;
+    // The median of the differences kept: of all (`beyond` 0), or of those beyond nearFrames
+    // ahead (1) or behind (-1).
+    std::int64_t medianDifference(int beyond) const;
 
     std::int64_t next_ = 0;
     bool sounding = false; // whether the last buffer played: a move after silence needs no fade
